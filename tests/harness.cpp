@@ -1,0 +1,324 @@
+// Runs a built program as a user would: piped, or on a pseudo-terminal.
+#include "harness.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace harness {
+
+namespace {
+
+using clock = std::chrono::steady_clock;
+
+[[noreturn]] void fail(const std::string& what) {
+    throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+std::vector<char*> pointers(const std::vector<std::string>& strings) {
+    std::vector<char*> result;
+    for (const auto& s : strings) {
+        result.push_back(const_cast<char*>(s.c_str()));
+    }
+    result.push_back(nullptr);
+    return result;
+}
+
+// Only what a test asks for reaches the program, plus the sanitizers' settings of the test run.
+std::vector<std::string> with_sanitizer_env(std::vector<std::string> env) {
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        if (const char* value = std::getenv(name)) {
+            env.push_back(std::string(name) + "=" + value);
+        }
+    }
+    return env;
+}
+
+// In the child, between fork and exec: the test process ignores SIGPIPE, the program must not.
+[[noreturn]] void exec_child(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+    std::signal(SIGPIPE, SIG_DFL);
+    auto args = pointers(argv);
+    auto vars = pointers(with_sanitizer_env(env));
+    execve(args[0], args.data(), vars.data());
+    _exit(127);
+}
+
+void ignore_sigpipe() { std::signal(SIGPIPE, SIG_IGN); }
+
+void decode(int wait_status, Outcome& outcome) {
+    if (WIFEXITED(wait_status)) {
+        outcome.status = WEXITSTATUS(wait_status);
+    } else if (WIFSIGNALED(wait_status)) {
+        outcome.signal = WTERMSIG(wait_status);
+    }
+}
+
+int remaining_ms(clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now());
+    return static_cast<int>(std::max<long long>(0, left.count()));
+}
+
+// Appends what the descriptor has; false once it is at its end.
+bool drain(int fd, std::string& into) {
+    char buffer[4096];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+        into.append(buffer, static_cast<std::size_t>(n));
+        return true;
+    }
+    return n < 0 && (errno == EINTR || errno == EAGAIN);
+}
+
+// Appends all that a non-blocking descriptor holds now.
+void drain_all(int fd, std::string& into) {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            into.append(buffer, static_cast<std::size_t>(n));
+        } else if (n == 0 || errno != EINTR) {
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> command(const std::string& program, const std::string& emulator) {
+    if (emulator.empty()) {
+        return {program};
+    }
+    return {emulator, program};
+}
+
+std::vector<std::string> clean_env(const std::vector<std::string>& extra) {
+    std::vector<std::string> env{"LC_ALL=C", "PATH=/usr/bin:/bin"};
+    env.insert(env.end(), extra.begin(), extra.end());
+    return env;
+}
+
+Outcome run(const std::vector<std::string>& argv, std::string_view input, const Options& options) {
+    ignore_sigpipe();
+    int in[2], out[2], err[2];
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
+        fail("pipe");
+    }
+    const pid_t pid = fork();
+    if (pid < 0) {
+        fail("fork");
+    }
+    if (pid == 0) {
+        dup2(in[0], STDIN_FILENO);
+        switch (options.stdout_to) {
+            case Stdout::pipe:
+                dup2(out[1], STDOUT_FILENO);
+                break;
+            case Stdout::dev_full: {
+                const int full = open("/dev/full", O_WRONLY);
+                dup2(full, STDOUT_FILENO);
+                break;
+            }
+            case Stdout::closed:
+                close(STDOUT_FILENO);
+                break;
+        }
+        dup2(err[1], STDERR_FILENO);
+        exec_child(argv, options.env);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    fcntl(in[1], F_SETFL, O_NONBLOCK);
+
+    Outcome outcome;
+    std::size_t written = 0;
+    int to_child = in[1];
+    if (input.empty()) {
+        close(to_child);
+        to_child = -1;
+    }
+    bool out_open = true, err_open = true;
+    const auto deadline = clock::now() + options.timeout;
+    while (out_open || err_open) {
+        pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {to_child, POLLOUT, 0}};
+        const int ready = poll(fds, to_child >= 0 ? 3 : 2, remaining_ms(deadline));
+        if (ready == 0) {
+            outcome.timed_out = true;
+            kill(pid, SIGKILL);
+            break;
+        }
+        if (ready < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            fail("poll");
+        }
+        if (out_open && fds[0].revents != 0) {
+            out_open = drain(out[0], outcome.out);
+        }
+        if (err_open && fds[1].revents != 0) {
+            err_open = drain(err[0], outcome.err);
+        }
+        if (to_child >= 0 && fds[2].revents != 0) {
+            const ssize_t n = write(to_child, input.data() + written, input.size() - written);
+            if (n > 0) {
+                written += static_cast<std::size_t>(n);
+            }
+            // A program that stops reading early closes its end: the rest of the input is moot.
+            if (written == input.size() || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+                close(to_child);
+                to_child = -1;
+            }
+        }
+    }
+    if (to_child >= 0) {
+        close(to_child);
+    }
+    close(out[0]);
+    close(err[0]);
+    int wait_status = 0;
+    while (waitpid(pid, &wait_status, 0) < 0 && errno == EINTR) {
+    }
+    decode(wait_status, outcome);
+    return outcome;
+}
+
+Terminal::Terminal(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+    ignore_sigpipe();
+    winsize size{24, 80, 0, 0};
+    if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
+        fail("openpty");
+    }
+    if (tcgetattr(slave_, &initial_) != 0) {
+        fail("tcgetattr");
+    }
+    int err[2];
+    if (pipe2(err, O_CLOEXEC) != 0) {
+        fail("pipe");
+    }
+    fcntl(master_, F_SETFD, FD_CLOEXEC);
+    pid_ = fork();
+    if (pid_ < 0) {
+        fail("fork");
+    }
+    if (pid_ == 0) {
+        setsid();
+        ioctl(slave_, TIOCSCTTY, 0);
+        dup2(slave_, STDIN_FILENO);
+        dup2(slave_, STDOUT_FILENO);
+        dup2(err[1], STDERR_FILENO);
+        close(slave_);
+        exec_child(argv, env);
+    }
+    close(err[1]);
+    err_ = err[0];
+    fcntl(master_, F_SETFL, O_NONBLOCK);
+    fcntl(err_, F_SETFL, O_NONBLOCK);
+}
+
+Terminal::~Terminal() {
+    if (!reaped_) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    close(master_);
+    close(slave_);
+    close(err_);
+}
+
+std::string Terminal::read_until(std::string_view tail, std::chrono::milliseconds timeout) {
+    const auto deadline = clock::now() + timeout;
+    while (!std::string_view(seen_).ends_with(tail)) {
+        pollfd fd{master_, POLLIN, 0};
+        if (poll(&fd, 1, remaining_ms(deadline)) <= 0 || !drain(master_, seen_)) {
+            break;
+        }
+    }
+    return seen_;
+}
+
+std::string Terminal::read_for(std::chrono::milliseconds span) {
+    const auto deadline = clock::now() + span;
+    while (remaining_ms(deadline) > 0) {
+        pollfd fd{master_, POLLIN, 0};
+        if (poll(&fd, 1, remaining_ms(deadline)) > 0 && !drain(master_, seen_)) {
+            break;
+        }
+    }
+    return seen_;
+}
+
+void Terminal::type(std::string_view keys) {
+    if (write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) {
+        fail("write to terminal");
+    }
+}
+
+bool Terminal::running() {
+    if (reaped_) {
+        return false;
+    }
+    int wait_status = 0;
+    if (waitpid(pid_, &wait_status, WNOHANG) == pid_) {
+        reaped_ = true;
+        decode(wait_status, outcome_);
+        return false;
+    }
+    return true;
+}
+
+Outcome Terminal::wait(std::chrono::milliseconds timeout) {
+    const auto deadline = clock::now() + timeout;
+    while (running() && remaining_ms(deadline) > 0) {
+        read_for(10ms);
+    }
+    if (running()) {
+        outcome_.timed_out = true;
+        kill(pid_, SIGKILL);
+        int wait_status = 0;
+        waitpid(pid_, &wait_status, 0);
+        reaped_ = true;
+    }
+    // The slave stays open here, so the master never reports an end: take what is left.
+    drain_all(master_, seen_);
+    drain_all(err_, outcome_.err);
+    outcome_.out = seen_;
+    return outcome_;
+}
+
+termios Terminal::settings() const {
+    termios now{};
+    if (tcgetattr(slave_, &now) != 0) {
+        fail("tcgetattr");
+    }
+    return now;
+}
+
+std::string Terminal::unread_input() const {
+    int pending = 0;
+    if (ioctl(slave_, FIONREAD, &pending) != 0) {
+        fail("FIONREAD");
+    }
+    std::string bytes(static_cast<std::size_t>(pending), '\0');
+    if (pending > 0 && read(slave_, bytes.data(), bytes.size()) < 0) {
+        fail("read from terminal");
+    }
+    return bytes;
+}
+
+bool same_settings(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc));
+}
+
+}  // namespace harness

@@ -1,0 +1,80 @@
+// Runs a built program as a user would: piped, or on a pseudo-terminal.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <sys/types.h>
+#include <termios.h>
+
+namespace harness {
+
+using namespace std::chrono_literals;
+
+// How a run ended.
+struct Outcome {
+    std::string out;
+    std::string err;
+    int status = -1;  // the exit status, when the program exited
+    int signal = 0;   // the signal that ended it, when one did
+    bool timed_out = false;
+};
+
+enum class Stdout { pipe, dev_full, closed };
+
+struct Options {
+    std::vector<std::string> env;  // the child's whole environment, besides the sanitizers'
+    Stdout stdout_to = Stdout::pipe;
+    std::chrono::milliseconds timeout = 5000ms;
+};
+
+// The command line that runs a program: its path, behind an emulator where there is one.
+std::vector<std::string> command(const std::string& program, const std::string& emulator);
+
+// An environment pinned to the C locale, with whatever else the emulator needs.
+std::vector<std::string> clean_env(const std::vector<std::string>& extra = {});
+
+// Feeds `input` to standard input, then closes it, and collects both outputs.
+Outcome run(const std::vector<std::string>& argv, std::string_view input, const Options& options = {});
+
+// A program on the slave side of a pseudo-terminal that is its controlling terminal.
+class Terminal {
+public:
+    Terminal(const std::vector<std::string>& argv, const std::vector<std::string>& env);
+    ~Terminal();
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    // What the program wrote to the terminal so far, after waiting until it ends in `tail`.
+    // Returns all of it even when `tail` never comes.
+    std::string read_until(std::string_view tail, std::chrono::milliseconds timeout = 5000ms);
+    // Collects what comes for a while.
+    std::string read_for(std::chrono::milliseconds span);
+    void type(std::string_view keys);
+    bool running();
+    // Waits for the end and returns how it ended, with the terminal's output and the
+    // program's standard error.
+    Outcome wait(std::chrono::milliseconds timeout = 5000ms);
+    // The terminal's settings as the program sees them.
+    termios settings() const;
+    // Bytes typed that nobody has read.
+    std::string unread_input() const;
+    const termios& initial_settings() const { return initial_; }
+
+private:
+    int master_ = -1;
+    int slave_ = -1;
+    int err_ = -1;
+    pid_t pid_ = -1;
+    bool reaped_ = false;
+    Outcome outcome_;
+    termios initial_{};
+    std::string seen_;
+};
+
+// Whether two terminal settings agree in every flag and control character.
+bool same_settings(const termios& a, const termios& b);
+
+}  // namespace harness

@@ -1,0 +1,79 @@
+// The programs on a terminal: the pause waits for one key, and the terminal is left as found.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "programs.hpp"
+
+namespace {
+
+using harness::Terminal;
+
+const std::string prompt = "Premere un tasto per continuare . . . ";
+
+// Typed "3" then Enter at the menu: the terminal echoes it and the pause follows.
+void reach_the_pause(Terminal& terminal) {
+    terminal.read_until("un triangolo\r\n");
+    terminal.type("3\n");
+    const auto shown = terminal.read_until(prompt);
+    ASSERT_TRUE(shown.ends_with("3\r\nHai sbagliato  a scrivere\r\n" + prompt)) << shown;
+}
+
+TEST(PlanimetroTerminal, wrong_choice_waits_for_one_key_without_echo_or_enter) {
+    Terminal terminal(programs::planimetro(), programs::env());
+    reach_the_pause(terminal);
+
+    terminal.read_for(300ms);
+    ASSERT_TRUE(terminal.running()) << "the pause returned before a key was pressed";
+    const auto waiting = terminal.settings();
+    EXPECT_EQ(waiting.c_lflag & ECHO, 0u);
+    EXPECT_EQ(waiting.c_lflag & ICANON, 0u);
+
+    terminal.type("x");
+    const auto outcome = terminal.wait();
+    EXPECT_FALSE(outcome.timed_out);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_TRUE(outcome.out.ends_with("a scrivere\r\n" + prompt + "\r\n")) << outcome.out;
+    EXPECT_TRUE(harness::same_settings(terminal.settings(), terminal.initial_settings()));
+}
+
+TEST(PlanimetroTerminal, a_key_of_several_bytes_is_one_key_and_none_is_left_over) {
+    Terminal terminal(programs::planimetro(), programs::env());
+    reach_the_pause(terminal);
+    terminal.read_for(100ms);
+
+    terminal.type("\xC3\xA8");  // è on an Italian keyboard, in UTF-8
+    const auto outcome = terminal.wait();
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(terminal.unread_input(), "");
+}
+
+TEST(PlanimetroTerminal, ctrl_c_during_the_pause_interrupts_and_restores_the_terminal) {
+    Terminal terminal(programs::planimetro(), programs::env());
+    reach_the_pause(terminal);
+    terminal.read_for(100ms);
+    ASSERT_TRUE(terminal.running());
+
+    terminal.type("\x03");
+    const auto outcome = terminal.wait();
+    EXPECT_FALSE(outcome.timed_out);
+    EXPECT_EQ(outcome.signal, SIGINT);
+    EXPECT_TRUE(harness::same_settings(terminal.settings(), terminal.initial_settings()));
+}
+
+TEST(PlanimetroTerminal, area_path_ends_without_a_pause) {
+    Terminal terminal(programs::planimetro(), programs::env());
+    terminal.read_until("un triangolo\r\n");
+    terminal.type("1\n");
+    terminal.read_until("Inserisci lato\r\n");
+    terminal.type("4\n");
+    const auto outcome = terminal.wait();
+    EXPECT_FALSE(outcome.timed_out) << "the program waited on the area path";
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_TRUE(outcome.out.ends_with("4\r\nL'area calcolata e':16\r\n")) << outcome.out;
+    EXPECT_TRUE(harness::same_settings(terminal.settings(), terminal.initial_settings()));
+}
+
+}  // namespace
