@@ -47,8 +47,9 @@ std::vector<std::string> with_sanitizer_env(std::vector<std::string> env) {
 // In the child, between fork and exec: the test process ignores SIGPIPE, the program must not.
 [[noreturn]] void exec_child(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
     std::signal(SIGPIPE, SIG_DFL);
+    const auto all_env = with_sanitizer_env(env);
     auto args = pointers(argv);
-    auto vars = pointers(with_sanitizer_env(env));
+    auto vars = pointers(all_env);
     execve(args[0], args.data(), vars.data());
     _exit(127);
 }
@@ -101,8 +102,8 @@ std::vector<std::string> command(const std::string& program, const std::string& 
     return {emulator, program};
 }
 
-std::vector<std::string> clean_env(const std::vector<std::string>& extra) {
-    std::vector<std::string> env{"LC_ALL=C", "PATH=/usr/bin:/bin"};
+std::vector<std::string> clean_env(const std::vector<std::string>& extra, const std::string& locale) {
+    std::vector<std::string> env{locale, "PATH=/usr/bin:/bin"};
     env.insert(env.end(), extra.begin(), extra.end());
     return env;
 }

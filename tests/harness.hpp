@@ -33,8 +33,10 @@ struct Options {
 // The command line that runs a program: its path, behind an emulator where there is one.
 std::vector<std::string> command(const std::string& program, const std::string& emulator);
 
-// An environment pinned to the C locale, with whatever else the emulator needs.
-std::vector<std::string> clean_env(const std::vector<std::string>& extra = {});
+// An environment of its own for the program: a search path, the locale setting given (the C
+// locale unless a test asks for another) and whatever else the emulator needs.
+std::vector<std::string> clean_env(const std::vector<std::string>& extra = {},
+                                   const std::string& locale = "LC_ALL=C");
 
 // Feeds `input` to standard input, then closes it, and collects both outputs.
 Outcome run(const std::vector<std::string>& argv, std::string_view input, const Options& options = {});

@@ -21,15 +21,18 @@ inline constexpr bool windows = false;
 #endif
 
 inline std::vector<std::string> planimetro() { return harness::command(PLANIMETRO_PATH, EMULATOR); }
+inline std::vector<std::string> pari() { return harness::command(PARI_PATH, EMULATOR); }
 
-// The environment of every run: the C locale, and the emulator's own settings.
-inline std::vector<std::string> env(const std::vector<std::string>& extra = {}) {
+// The environment of every run: the C locale unless another is asked for, and the emulator's
+// own settings.
+inline std::vector<std::string> env(const std::vector<std::string>& extra = {},
+                                    const std::string& locale = "LC_ALL=C") {
     std::vector<std::string> all = extra;
 #ifdef TESTED_ON_WINDOWS
     // A prefix of the build's own, kept quiet so that standard error holds only the program's.
     all.insert(all.end(), {"WINEPREFIX=" WINEPREFIX_DIR, "WINEDEBUG=-all"});
 #endif
-    return harness::clean_env(all);
+    return harness::clean_env(all, locale);
 }
 
 // The pause as the programs' own console layer writes it when no key can be pressed.

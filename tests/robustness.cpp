@@ -1,4 +1,5 @@
 // Any input ends well, and output that cannot be written is reported.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -31,6 +32,28 @@ std::string random_input(std::mt19937& random) {
     return input;
 }
 
+// Runs a thousand seeded random inputs; each must end with status 0 within a second, in a
+// shape that `check` accepts.
+template <class Check>
+void for_random_inputs(const std::vector<std::string>& program, Check check) {
+    std::mt19937 random(20261222);
+    harness::Options options;
+    options.env = programs::env();
+    options.timeout = 1000ms;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string input = random_input(random);
+        SCOPED_TRACE(testing::Message() << "input #" << i << ": " << testing::PrintToString(input));
+        const auto outcome = harness::run(program, input, options);
+        ASSERT_FALSE(outcome.timed_out);
+        ASSERT_EQ(outcome.status, 0);
+        ASSERT_EQ(outcome.err, "");
+        check(outcome.out);
+        if (testing::Test::HasFatalFailure()) {
+            return;
+        }
+    }
+}
+
 TEST(PlanimetroRobustness, any_input_ends_in_one_of_the_dialogue_shapes) {
     const std::string opening =
         "Benvenuto\n"
@@ -43,19 +66,9 @@ TEST(PlanimetroRobustness, any_input_ends_in_one_of_the_dialogue_shapes) {
         "e':-?(0|[1-9][0-9]{0,5}|[0-9]{1,6}\\.[0-9]*[1-9]|[1-9](\\.[0-9]*[1-9])?e[+-][0-9]{2})\n");
     const std::string wrong = "Hai sbagliato  a scrivere\n" + programs::pause_text;
 
-    std::mt19937 random(20261222);
-    harness::Options options;
-    options.env = programs::env();
-    options.timeout = 1000ms;
-    for (int i = 0; i < 1000; ++i) {
-        const std::string input = random_input(random);
-        SCOPED_TRACE(testing::Message() << "input #" << i << ": " << testing::PrintToString(input));
-        const auto outcome = harness::run(programs::planimetro(), input, options);
-        ASSERT_FALSE(outcome.timed_out);
-        ASSERT_EQ(outcome.status, 0);
-        ASSERT_EQ(outcome.err, "");
-        ASSERT_TRUE(outcome.out.starts_with(opening)) << outcome.out;
-        const std::string rest = outcome.out.substr(opening.size());
+    for_random_inputs(programs::planimetro(), [&](const std::string& out) {
+        ASSERT_TRUE(out.starts_with(opening)) << out;
+        const std::string rest = out.substr(opening.size());
         std::string after_prompts;
         if (rest.starts_with("Inserisci lato\n")) {
             after_prompts = rest.substr(15);
@@ -63,37 +76,66 @@ TEST(PlanimetroRobustness, any_input_ends_in_one_of_the_dialogue_shapes) {
             after_prompts = rest.substr(33);
         } else {
             ASSERT_EQ(rest, wrong);
-            continue;
+            return;
         }
         ASSERT_TRUE(std::regex_match(after_prompts, area_shape)) << rest;
-    }
+    });
+}
+
+TEST(PariRobustness, any_input_ends_with_a_remainder_and_its_verdict) {
+    const std::string opening =
+        "questo programma determina se il numero\n"
+        " inserito in input e' pari o dispari    \n"
+        "immetti il valore del primo numero\n"
+        "[DEBUG] il valore della divisione tra interi di a/b vale\n";
+    const std::vector<std::string> endings = {
+        "0\nil numero inserito \xE8 pari\n" + programs::pause_text,
+        "1\nil numero inserito \xE8 dispari\n" + programs::pause_text,
+        "-1\nil numero inserito \xE8 dispari\n" + programs::pause_text,
+    };
+    for_random_inputs(programs::pari(), [&](const std::string& out) {
+        ASSERT_TRUE(out.starts_with(opening)) << out;
+        ASSERT_THAT(out.substr(opening.size()), testing::AnyOfArray(endings));
+    });
 }
 
 struct WriteFailure {
     const char* name;
+    std::vector<std::string> program;
     harness::Stdout stdout_to;
     std::string input;
+    std::string message;
 };
 
 void PrintTo(const WriteFailure& failure, std::ostream* os) { *os << failure.name; }
 
-class PlanimetroWriteError : public testing::TestWithParam<WriteFailure> {};
+class WriteError : public testing::TestWithParam<WriteFailure> {};
 
-TEST_P(PlanimetroWriteError, is_reported_on_standard_error_with_status_1) {
+TEST_P(WriteError, is_reported_on_standard_error_with_status_1) {
     harness::Options options;
     options.env = programs::env();
     options.stdout_to = GetParam().stdout_to;
-    const auto outcome = harness::run(programs::planimetro(), GetParam().input, options);
-    EXPECT_EQ(outcome.err, "planimetro: errore di scrittura sull'output standard\n");
+    const auto outcome = harness::run(GetParam().program, GetParam().input, options);
+    EXPECT_EQ(outcome.err, GetParam().message);
     EXPECT_EQ(outcome.status, 1);
 }
 
+const std::string planimetro_failed = "planimetro: errore di scrittura sull'output standard\n";
+const std::string pari_failed = "pari: errore di scrittura sull'output standard\n";
+
 INSTANTIATE_TEST_SUITE_P(
-    Cases, PlanimetroWriteError,
-    testing::Values(WriteFailure{"full_disk_area", harness::Stdout::dev_full, "2 3 5\n"},
-                    WriteFailure{"full_disk_wrong_choice", harness::Stdout::dev_full, "7\n"},
-                    WriteFailure{"closed_output_area", harness::Stdout::closed, "1 4\n"},
-                    WriteFailure{"closed_output_wrong_choice", harness::Stdout::closed, ""}),
+    Cases, WriteError,
+    testing::Values(
+        WriteFailure{"planimetro_full_disk_area", programs::planimetro(), harness::Stdout::dev_full,
+                     "2 3 5\n", planimetro_failed},
+        WriteFailure{"planimetro_full_disk_wrong_choice", programs::planimetro(), harness::Stdout::dev_full,
+                     "7\n", planimetro_failed},
+        WriteFailure{"planimetro_closed_output_area", programs::planimetro(), harness::Stdout::closed,
+                     "1 4\n", planimetro_failed},
+        WriteFailure{"planimetro_closed_output_wrong_choice", programs::planimetro(), harness::Stdout::closed,
+                     "", planimetro_failed},
+        WriteFailure{"pari_full_disk", programs::pari(), harness::Stdout::dev_full, "7\n", pari_failed},
+        WriteFailure{"pari_closed_output", programs::pari(), harness::Stdout::closed, "8\n", pari_failed}),
     programs::by_name());
 
 }  // namespace

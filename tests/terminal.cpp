@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <string>
+#include <vector>
 
 #include "programs.hpp"
 
@@ -75,5 +76,61 @@ TEST(PlanimetroTerminal, area_path_ends_without_a_pause) {
     EXPECT_TRUE(outcome.out.ends_with("4\r\nL'area calcolata e':16\r\n")) << outcome.out;
     EXPECT_TRUE(harness::same_settings(terminal.settings(), terminal.initial_settings()));
 }
+
+TEST(PariTerminal, pauses_after_the_verdict_until_a_key) {
+    Terminal terminal(programs::pari(), programs::env());
+    terminal.read_until("primo numero\r\n");
+    terminal.type("7\n");
+    const auto shown = terminal.read_until(prompt);
+    ASSERT_TRUE(shown.ends_with("1\r\nil numero inserito \xE8 dispari\r\n" + prompt)) << shown;
+
+    terminal.read_for(300ms);
+    ASSERT_TRUE(terminal.running()) << "the pause returned before a key was pressed";
+    EXPECT_EQ(terminal.settings().c_lflag & (ECHO | ICANON), 0u);
+
+    terminal.type(" ");
+    const auto outcome = terminal.wait();
+    EXPECT_FALSE(outcome.timed_out);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_TRUE(outcome.out.ends_with(prompt + "\r\n")) << outcome.out;
+    EXPECT_TRUE(harness::same_settings(terminal.settings(), terminal.initial_settings()));
+}
+
+struct Accent {
+    const char* name;
+    std::vector<std::string> extra_env;
+    std::string locale;
+    std::string letter;
+};
+
+void PrintTo(const Accent& accent, std::ostream* os) { *os << accent.name; }
+
+class PariAccent : public testing::TestWithParam<Accent> {};
+
+TEST_P(PariAccent, verdict_letter_follows_the_terminal_character_set) {
+    const auto& accent = GetParam();
+    Terminal terminal(programs::pari(), programs::env(accent.extra_env, accent.locale));
+    terminal.read_until("primo numero\r\n");
+    terminal.type("4\n");
+    terminal.read_until(prompt);
+    terminal.type("x");
+    const auto outcome = terminal.wait();
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_TRUE(
+        outcome.out.ends_with("4\r\n[DEBUG] il valore della divisione tra interi di a/b vale\r\n0\r\n"
+                              "il numero inserito " +
+                              accent.letter + " pari\r\n" + prompt + "\r\n"))
+        << testing::PrintToString(outcome.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PariAccent,
+                         testing::Values(Accent{"utf8_from_lc_all", {}, "LC_ALL=C.UTF-8", "\xC3\xA8"},
+                                         Accent{"utf8_from_lc_ctype", {}, "LC_CTYPE=C.UTF-8", "\xC3\xA8"},
+                                         Accent{"utf8_from_lang", {}, "LANG=C.UTF-8", "\xC3\xA8"},
+                                         Accent{"c_locale_keeps_the_single_byte", {}, "LC_ALL=C", "\xE8"},
+                                         Accent{
+                                             "lc_all_outranks_lang", {"LANG=C.UTF-8"}, "LC_ALL=C", "\xE8"}),
+                         programs::by_name());
 
 }  // namespace
