@@ -1,0 +1,25 @@
+# The Windows executables: the programs cross-built by MinGW-w64 into <build>/bin, while the
+# tests that run them under Wine are built for this machine.
+include(ExternalProject)
+
+set(WINDOWS_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
+ExternalProject_Add(windows_programs
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${CMAKE_BINARY_DIR}/mingw
+    INSTALL_DIR ${CMAKE_BINARY_DIR}
+    CMAKE_ARGS
+        -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake
+        -DCMAKE_BUILD_TYPE=Release
+        -DCMAKE_INSTALL_PREFIX=<INSTALL_DIR>
+        -DBUILD_TESTING=OFF
+        -DPLANIMETRO_PARI_STATIC=ON
+        -DPLANIMETRO_PARI_WARNINGS_AS_ERRORS=${PLANIMETRO_PARI_WARNINGS_AS_ERRORS}
+    # The sources are this project's own: rebuild whenever they change.
+    BUILD_ALWAYS ON
+    BUILD_BYPRODUCTS ${WINDOWS_BIN_DIR}/planimetro.exe ${WINDOWS_BIN_DIR}/pari.exe)
+
+find_program(PLANIMETRO_PARI_WINE wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH
+    DOC "Wine's loader, which runs the Windows executables in the tests")
+find_program(PLANIMETRO_PARI_WINESERVER wineserver PATHS /usr/lib/wine NO_DEFAULT_PATH
+    DOC "Wine's server, kept running for the whole test run")
+set(WINDOWS_PREFIX_DIR ${CMAKE_BINARY_DIR}/wineprefix)
