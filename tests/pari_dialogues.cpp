@@ -7,42 +7,20 @@
 
 namespace {
 
-const std::string opening =
-    "questo programma determina se il numero\n"
-    " inserito in input e' pari o dispari    \n"
-    "immetti il valore del primo numero\n"
-    "[DEBUG] il valore della divisione tra interi di a/b vale\n";
-
 // Piped, the è is the single ISO 8859-1 byte whatever the locale.
 std::string even(const std::string& remainder) {
-    return opening + remainder + "\nil numero inserito \xE8 pari\n" + programs::pause_text;
+    return programs::pari_opening + remainder + "\nil numero inserito \xE8 pari\n" + programs::pause_text;
 }
 std::string odd(const std::string& remainder) {
-    return opening + remainder + "\nil numero inserito \xE8 dispari\n" + programs::pause_text;
+    return programs::pari_opening + remainder + "\nil numero inserito \xE8 dispari\n" + programs::pause_text;
 }
 
-struct Dialogue {
-    const char* name;
-    std::string input;
-    std::string output;
-    std::string locale = "LC_ALL=C";
-};
-
-void PrintTo(const Dialogue& dialogue, std::ostream* os) { *os << dialogue.name; }
+using programs::Dialogue;
 
 class PariDialogue : public testing::TestWithParam<Dialogue> {};
 
 TEST_P(PariDialogue, writes_exactly_the_expected_dialogue) {
-    const auto& dialogue = GetParam();
-    harness::Options options;
-    options.env = programs::env({}, dialogue.locale);
-    options.timeout = programs::windows ? 30000ms : 5000ms;
-    const auto outcome = harness::run(programs::pari(), dialogue.input, options);
-    ASSERT_FALSE(outcome.timed_out);
-    EXPECT_EQ(outcome.out, programs::as_written(dialogue.output));
-    EXPECT_EQ(outcome.err, "");
-    EXPECT_EQ(outcome.signal, 0);
-    EXPECT_EQ(outcome.status, 0);
+    programs::check_dialogue(programs::pari(), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(

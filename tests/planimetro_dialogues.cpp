@@ -7,44 +7,24 @@
 
 namespace {
 
-const std::string opening =
-    "Benvenuto\n"
-    "Questo proramma calcola l'area di figure geometriche\n"
-    "Digita 1 se vuoi calcolare l'area di un quadrato\n"
-    "Digita 2 se vuoi calcolare l'area di un triangolo\n";
-
 std::string square(const std::string& area) {
-    return opening + "Inserisci lato\nL'area calcolata e':" + area + "\n";
+    return programs::planimetro_opening + "Inserisci lato\nL'area calcolata e':" + area + "\n";
 }
 
 std::string triangle(const std::string& area) {
-    return opening + "Inserisci base\nInserisci altezza\nL'area calcolata e':" + area + "\n";
+    return programs::planimetro_opening + "Inserisci base\nInserisci altezza\nL'area calcolata e':" + area +
+           "\n";
 }
 
-const std::string wrong_choice = opening + "Hai sbagliato  a scrivere\n" + programs::pause_text;
+const std::string wrong_choice =
+    programs::planimetro_opening + "Hai sbagliato  a scrivere\n" + programs::pause_text;
 
-struct Dialogue {
-    const char* name;
-    std::string input;
-    std::string output;
-};
-
-// Test names show the case's name, not its bytes.
-void PrintTo(const Dialogue& dialogue, std::ostream* os) { *os << dialogue.name; }
+using programs::Dialogue;
 
 class PlanimetroDialogue : public testing::TestWithParam<Dialogue> {};
 
 TEST_P(PlanimetroDialogue, writes_exactly_the_expected_dialogue) {
-    const auto& dialogue = GetParam();
-    harness::Options options;
-    options.env = programs::env();
-    options.timeout = programs::windows ? 30000ms : 5000ms;
-    const auto outcome = harness::run(programs::planimetro(), dialogue.input, options);
-    ASSERT_FALSE(outcome.timed_out);
-    EXPECT_EQ(outcome.out, programs::as_written(dialogue.output));
-    EXPECT_EQ(outcome.err, "");
-    EXPECT_EQ(outcome.signal, 0);
-    EXPECT_EQ(outcome.status, 0);
+    programs::check_dialogue(programs::planimetro(), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(

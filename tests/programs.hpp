@@ -38,10 +38,38 @@ inline std::vector<std::string> env(const std::vector<std::string>& extra = {},
 // The pause as the programs' own console layer writes it when no key can be pressed.
 inline const std::string pause_text = "Premere un tasto per continuare . . . \n";
 
+// The lines each dialogue starts with, whatever is typed.
+inline const std::string planimetro_opening =
+    "Benvenuto\n"
+    "Questo proramma calcola l'area di figure geometriche\n"
+    "Digita 1 se vuoi calcolare l'area di un quadrato\n"
+    "Digita 2 se vuoi calcolare l'area di un triangolo\n";
+inline const std::string pari_opening =
+    "questo programma determina se il numero\n"
+    " inserito in input e' pari o dispari    \n"
+    "immetti il valore del primo numero\n"
+    "[DEBUG] il valore della divisione tra interi di a/b vale\n";
+
 // The output a dialogue gives on the tested platform, from the one it gives natively: the
 // Windows runtime ends lines with CR LF, and the command interpreter writes its own pause
 // prompt, with no end of line when standard input is not a console.
 std::string as_written(const std::string& native);
+
+// One case of a dialogue table: what is typed, and all that the program must write, as it
+// writes it natively.
+struct Dialogue {
+    const char* name;
+    std::string input;
+    std::string output;
+    std::string locale = "LC_ALL=C";
+};
+
+// Test names show the case's name, not its bytes.
+void PrintTo(const Dialogue& dialogue, std::ostream* os);
+
+// Runs the program piped with the dialogue's input: its output must be exactly the dialogue's
+// (as the tested platform writes it), with nothing on standard error and status 0.
+void check_dialogue(const std::vector<std::string>& program, const Dialogue& dialogue);
 
 // Names the cases of a table by their `name` field.
 struct by_name {

@@ -2,8 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <random>
-#include <regex>
 #include <string>
 
 #include "programs.hpp"
@@ -55,20 +56,11 @@ void for_random_inputs(const std::vector<std::string>& program, Check check) {
 }
 
 TEST(PlanimetroRobustness, any_input_ends_in_one_of_the_dialogue_shapes) {
-    const std::string opening =
-        "Benvenuto\n"
-        "Questo proramma calcola l'area di figure geometriche\n"
-        "Digita 1 se vuoi calcolare l'area di un quadrato\n"
-        "Digita 2 se vuoi calcolare l'area di un triangolo\n";
-    // A float in the default format: six significant digits at most, no trailing zeros.
-    const std::regex area_shape(
-        "L'area calcolata "
-        "e':-?(0|[1-9][0-9]{0,5}|[0-9]{1,6}\\.[0-9]*[1-9]|[1-9](\\.[0-9]*[1-9])?e[+-][0-9]{2})\n");
     const std::string wrong = "Hai sbagliato  a scrivere\n" + programs::pause_text;
 
     for_random_inputs(programs::planimetro(), [&](const std::string& out) {
-        ASSERT_TRUE(out.starts_with(opening)) << out;
-        const std::string rest = out.substr(opening.size());
+        ASSERT_TRUE(out.starts_with(programs::planimetro_opening)) << out;
+        const std::string rest = out.substr(programs::planimetro_opening.size());
         std::string after_prompts;
         if (rest.starts_with("Inserisci lato\n")) {
             after_prompts = rest.substr(15);
@@ -78,24 +70,26 @@ TEST(PlanimetroRobustness, any_input_ends_in_one_of_the_dialogue_shapes) {
             ASSERT_EQ(rest, wrong);
             return;
         }
-        ASSERT_TRUE(std::regex_match(after_prompts, area_shape)) << rest;
+        // A well-formed area line holds a number that %g writes back the same: the default format.
+        const std::string label = "L'area calcolata e':";
+        ASSERT_TRUE(after_prompts.starts_with(label) && after_prompts.ends_with("\n")) << rest;
+        const std::string number =
+            after_prompts.substr(label.size(), after_prompts.size() - label.size() - 1);
+        char rewritten[64];
+        std::snprintf(rewritten, sizeof rewritten, "%g", std::strtod(number.c_str(), nullptr));
+        ASSERT_EQ(number, rewritten) << rest;
     });
 }
 
 TEST(PariRobustness, any_input_ends_with_a_remainder_and_its_verdict) {
-    const std::string opening =
-        "questo programma determina se il numero\n"
-        " inserito in input e' pari o dispari    \n"
-        "immetti il valore del primo numero\n"
-        "[DEBUG] il valore della divisione tra interi di a/b vale\n";
     const std::vector<std::string> endings = {
         "0\nil numero inserito \xE8 pari\n" + programs::pause_text,
         "1\nil numero inserito \xE8 dispari\n" + programs::pause_text,
         "-1\nil numero inserito \xE8 dispari\n" + programs::pause_text,
     };
     for_random_inputs(programs::pari(), [&](const std::string& out) {
-        ASSERT_TRUE(out.starts_with(opening)) << out;
-        ASSERT_THAT(out.substr(opening.size()), testing::AnyOfArray(endings));
+        ASSERT_TRUE(out.starts_with(programs::pari_opening)) << out;
+        ASSERT_THAT(out.substr(programs::pari_opening.size()), testing::AnyOfArray(endings));
     });
 }
 
