@@ -91,9 +91,12 @@ void pausa() {
 }
 
 const char* eaccentata() {
+    // A file or a pipe gets the byte whatever the locale, so only a terminal needs the locale read.
+    if (!isatty(STDOUT_FILENO)) {
+        return "\xE8";
+    }
     std::setlocale(LC_CTYPE, "");
-    const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    return utf8 && isatty(STDOUT_FILENO) ? "\xC3\xA8" : "\xE8";
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0 ? "\xC3\xA8" : "\xE8";
 }
 
 #endif
