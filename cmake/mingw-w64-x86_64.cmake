@@ -14,8 +14,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Windows programs run here under Wine.
-find_program(wine_loader wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
-if(wine_loader)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${wine_loader})
-endif()
