@@ -17,11 +17,8 @@ int main() {
     const float resto = static_cast<float>(numero % 2);
     std::cout << resto << std::endl;
 
-    if (resto == 0) {
-        std::cout << "il numero inserito " << console::eaccentata() << " pari" << std::endl;
-    } else {
-        std::cout << "il numero inserito " << console::eaccentata() << " dispari" << std::endl;
-    }
+    std::cout << "il numero inserito " << console::eaccentata() << (resto == 0 ? " pari" : " dispari")
+              << std::endl;
 
     console::pausa();
     return console::esito("pari");

@@ -35,8 +35,10 @@ inline std::vector<std::string> env(const std::vector<std::string>& extra = {},
     return harness::clean_env(all, locale);
 }
 
-// The pause as the programs' own console layer writes it when no key can be pressed.
-inline const std::string pause_text = "Premere un tasto per continuare . . . \n";
+// The prompt of the programs' own pause, and the whole pause as written when no key can be
+// pressed.
+inline const std::string pause_prompt = "Premere un tasto per continuare . . . ";
+inline const std::string pause_text = pause_prompt + "\n";
 
 // The lines each dialogue starts with, whatever is typed.
 inline const std::string planimetro_opening =

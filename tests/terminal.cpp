@@ -11,7 +11,7 @@ namespace {
 
 using harness::Terminal;
 
-const std::string prompt = "Premere un tasto per continuare . . . ";
+const std::string& prompt = programs::pause_prompt;
 
 // Typed "3" then Enter at the menu: the terminal echoes it and the pause follows.
 void reach_the_pause(Terminal& terminal) {
