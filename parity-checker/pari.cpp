@@ -17,8 +17,8 @@ int main() {
     const float resto = static_cast<float>(numero % 2);
     std::cout << resto << std::endl;
 
-    std::cout << "il numero inserito " << console::eaccentata() << (resto == 0 ? " pari" : " dispari")
-              << std::endl;
+    // The letter è is the ISO 8859-1 byte 0xE8; the console layer shows it as the console expects.
+    console::scriviriga(resto == 0 ? "il numero inserito \xE8 pari" : "il numero inserito \xE8 dispari");
 
     console::pausa();
     return console::esito("pari");
