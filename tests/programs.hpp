@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -29,8 +30,13 @@ inline std::vector<std::string> env(const std::vector<std::string>& extra = {},
                                     const std::string& locale = "LC_ALL=C") {
     std::vector<std::string> all = extra;
 #ifdef TESTED_ON_WINDOWS
-    // A prefix of the build's own, kept quiet so that standard error holds only the program's.
-    all.insert(all.end(), {"WINEPREFIX=" WINEPREFIX_DIR, "WINEDEBUG=-all"});
+    // A prefix of the build's own, kept quiet so that standard error holds only the program's,
+    // unless the test asks for some of Wine's trace.
+    all.push_back("WINEPREFIX=" WINEPREFIX_DIR);
+    if (std::none_of(extra.begin(), extra.end(),
+                     [](const std::string& v) { return v.starts_with("WINEDEBUG="); })) {
+        all.push_back("WINEDEBUG=-all");
+    }
 #endif
     return harness::clean_env(all, locale);
 }

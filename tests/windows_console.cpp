@@ -1,0 +1,204 @@
+// The Windows executables at a console, as Wine gives one on a terminal: what the screen shows,
+// and the pause of the command interpreter.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "programs.hpp"
+
+namespace {
+
+using harness::Terminal;
+
+// Wine's console in the Italian locale: output code page 850, the command interpreter's
+// messages in Italian, the terminal written in UTF-8.
+std::vector<std::string> italian_console(std::vector<std::string> extra = {}) {
+    extra.push_back("LOCPATH=" LOCALE_DIR);
+    return programs::env(extra, "LANG=it_IT.UTF-8");
+}
+
+const std::string pause_prompt = "Premere un tasto qualsiasi per continuare... ";
+
+// What a screen shows of what Wine's console wrote to the terminal, one line after another.
+// Wine draws a blank as a cursor movement and hides the cursor around each write, so the
+// rendering keeps the cells and drops the cursor's visibility.
+std::string on_screen(std::string_view tty) {
+    std::vector<std::vector<std::string>> rows(1);
+    std::size_t row = 0, column = 0;
+    const auto at = [&](std::size_t c) -> std::string& {
+        if (rows[row].size() <= c) {
+            rows[row].resize(c + 1, " ");
+        }
+        return rows[row][c];
+    };
+    for (std::size_t i = 0; i < tty.size();) {
+        const char c = tty[i];
+        if (c == '\x1b' && tty.substr(i, 2) == "\x1b[") {
+            // A control sequence: parameters, then one final byte from @ to ~.
+            std::size_t end = i + 2;
+            while (end < tty.size() && (tty[end] < '@' || tty[end] > '~')) {
+                ++end;
+            }
+            const std::string parameter(tty.substr(i + 2, end - i - 2));
+            const char final = end < tty.size() ? tty[end] : '\0';
+            if (final == 'C') {  // cursor forward, over blank cells
+                const std::size_t n = parameter.empty() ? 1 : std::stoul(parameter);
+                for (std::size_t k = 0; k < n; ++k) {
+                    at(column++);
+                }
+            } else if (final == 'K') {  // erase to the end of the line
+                rows[row].resize(std::min(rows[row].size(), column));
+            }
+            i = end + 1;
+        } else if (c == '\r') {
+            column = 0;
+            ++i;
+        } else if (c == '\n') {
+            if (++row == rows.size()) {
+                rows.emplace_back();
+            }
+            column = 0;
+            ++i;
+        } else {
+            // One character takes one cell, whatever its length in UTF-8.
+            std::size_t length = 1;
+            while (i + length < tty.size() && (static_cast<unsigned char>(tty[i + length]) & 0xC0) == 0x80) {
+                ++length;
+            }
+            at(column++) = tty.substr(i, length);
+            i += length;
+        }
+    }
+    std::string text;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (const auto& cell : rows[r]) {
+            text += cell;
+        }
+        if (r + 1 < rows.size()) {
+            text += '\n';
+        }
+    }
+    return text;
+}
+
+TEST(WineScreen, renders_blanks_drawn_as_cursor_movements_and_drops_cursor_visibility) {
+    EXPECT_EQ(on_screen("\x1b[?25la\x1b[?25h\x1b[?25l\x1b[K\x1b[1C\x1b[?25h\x1b[?25lb\x1b[2Cc\r\r\n\xc3\xa8"),
+              "a b  c\n\xc3\xa8");
+}
+
+// Waits until the screen ends with `tail`; gives the screen either way.
+std::string screen_until(Terminal& terminal, std::string_view tail) {
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    std::string screen;
+    while (!(screen = on_screen(terminal.read_for(50ms))).ends_with(tail) &&
+           std::chrono::steady_clock::now() < deadline) {
+    }
+    return screen;
+}
+
+// Types once Wine's console reads the terminal key by key: keys typed before that go through the
+// terminal's own line editing, which turns Enter into a line feed that the console does not take
+// for Enter.
+void type_at_console(Terminal& terminal, std::string_view keys) {
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while ((terminal.settings().c_lflag & ICANON) != 0 && std::chrono::steady_clock::now() < deadline) {
+        terminal.read_for(20ms);
+    }
+    terminal.type(keys);
+}
+
+// Starts a program where the user would: from the command interpreter of a console, first
+// switched to `code_page` when one is given, and asked for the code page once the program ends.
+std::vector<std::string> from_cmd(const std::string& program, const std::string& code_page) {
+    std::string windows_path = "Z:" + program;
+    std::replace(windows_path.begin(), windows_path.end(), '/', '\\');
+    const std::string switch_first = code_page.empty() ? "" : "chcp " + code_page + " >nul & ";
+    return {EMULATOR, "cmd", "/c", switch_first + windows_path + " & chcp"};
+}
+
+struct Console {
+    const char* name;
+    std::string code_page;  // switched to before the program starts, or the Italian console's own
+    std::string typed;
+    std::string remainder;
+    std::string verdict;
+    std::string code_page_after;
+};
+
+void PrintTo(const Console& console, std::ostream* os) { *os << console.name; }
+
+class PariConsole : public testing::TestWithParam<Console> {};
+
+// The screen shows è whatever the console's code page; the command interpreter's `chcp` at the
+// end shows that the console was in that code page. On Wine the C runtime happens to show a raw
+// 0xE8 as è too, and a program's own change of code page is not what `chcp` reports: the next
+// test tells the ways of writing apart.
+TEST_P(PariConsole, shows_the_accented_verdict_whatever_the_code_page) {
+    const auto& console = GetParam();
+    Terminal terminal(from_cmd(PARI_PATH, console.code_page), italian_console());
+    screen_until(terminal, "primo numero\n");
+    type_at_console(terminal, console.typed + "\r");
+    const auto at_pause = screen_until(terminal, pause_prompt);
+    ASSERT_TRUE(at_pause.ends_with(pause_prompt)) << at_pause;
+
+    terminal.read_for(1000ms);
+    ASSERT_TRUE(terminal.running()) << "the pause returned before a key was pressed";
+    terminal.type("x");
+    const auto outcome = terminal.wait(30s);
+    EXPECT_FALSE(outcome.timed_out);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(on_screen(outcome.out),
+              "questo programma determina se il numero\n"
+              " inserito in input e' pari o dispari    \n"
+              "immetti il valore del primo numero\n" +
+                  console.typed + "\n[DEBUG] il valore della divisione tra interi di a/b vale\n" +
+                  console.remainder + "\nil numero inserito \xC3\xA8 " + console.verdict + "\n" +
+                  pause_prompt + "Active code page: " + console.code_page_after + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePages, PariConsole,
+                         testing::Values(Console{"italian_850_odd", "", "7", "1", "dispari", "850"},
+                                         Console{"italian_850_even", "", "-4", "0", "pari", "850"},
+                                         Console{"us_437", "437", "-3", "-1", "dispari", "437"},
+                                         Console{"cyrillic_866", "866", "12", "0", "pari", "866"},
+                                         Console{"western_1252", "1252", "9", "1", "dispari", "1252"},
+                                         Console{"utf8_65001", "65001", "2147483647", "1", "dispari",
+                                                 "65001"}),
+                         programs::by_name());
+
+// What the screen cannot tell under Wine: the verdict must reach the console as wide characters,
+// the è as U+00E8, in one write. A raw 0xE8 through the C runtime would show Þ on a real
+// Windows console in code page 850; Wine's C runtime writes such bytes one at a time instead.
+TEST(PariConsoleWrite, verdict_goes_to_the_console_as_wide_characters) {
+    Terminal terminal(programs::pari(), italian_console({"WINEDEBUG=-all,trace+console"}));
+    screen_until(terminal, "primo numero\n");
+    type_at_console(terminal, "7\r");
+    screen_until(terminal, pause_prompt);
+    terminal.type("x");
+    const auto outcome = terminal.wait(30s);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_NE(outcome.err.find("WriteConsoleW ("), std::string::npos) << "no console trace";
+    EXPECT_NE(outcome.err.find(",L\"il numero inserito \\00e8 dispari\",28,"), std::string::npos);
+    EXPECT_EQ(outcome.err.find(",L\"\\00e8\",1,"), std::string::npos) << "the è went through as a byte";
+}
+
+TEST(PlanimetroConsole, wrong_choice_waits_at_the_command_interpreters_pause) {
+    Terminal terminal(programs::planimetro(), italian_console());
+    screen_until(terminal, "un triangolo\n");
+    type_at_console(terminal, "3\r");
+    const auto at_pause = screen_until(terminal, pause_prompt);
+    ASSERT_TRUE(at_pause.ends_with("3\nHai sbagliato  a scrivere\n" + pause_prompt)) << at_pause;
+
+    terminal.read_for(1000ms);
+    ASSERT_TRUE(terminal.running()) << "the pause returned before a key was pressed";
+    terminal.type("x");
+    const auto outcome = terminal.wait(30s);
+    EXPECT_FALSE(outcome.timed_out);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, "");
+}
+
+}  // namespace
