@@ -33,6 +33,45 @@ extern "C" void ripristinaeinterrompi(int segnale) {
     std::raise(segnale);
 }
 
+extern "C" void ripristinaesospendi(int);
+
+struct sigaction gestoresospensione() {
+    struct sigaction gestore {};
+    gestore.sa_handler = ripristinaesospendi;
+    sigemptyset(&gestore.sa_mask);
+    return gestore;
+}
+
+// Ctrl-Z: while the program is stopped the terminal is the user's again, with echo and line
+// mode, whatever shell took it back. The wait puts the pause back in force once continued.
+extern "C" void ripristinaesospendi(int) {
+    const int errnoprecedente = errno;
+    tcsetattr(STDIN_FILENO, TCSANOW, &impostazionioriginali);
+    // Stop as the default action does: the signal waits, blocked while this handler runs, and
+    // stops the program as soon as it is let through.
+    std::signal(SIGTSTP, SIG_DFL);
+    std::raise(SIGTSTP);
+    sigset_t sospensione;
+    sigemptyset(&sospensione);
+    sigaddset(&sospensione, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &sospensione, nullptr);
+    // Continued: the next Ctrl-Z is caught again.
+    const struct sigaction gestore = gestoresospensione();
+    sigaction(SIGTSTP, &gestore, nullptr);
+    errno = errnoprecedente;
+}
+
+// Puts the terminal in `impostazioni`. From the background the kernel stops the program with
+// SIGTTOU until it is in the foreground again, and a stop and a continue may cut the call short.
+bool imposta(const struct termios& impostazioni) {
+    while (tcsetattr(STDIN_FILENO, TCSANOW, &impostazioni) != 0) {
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // One key press: a terminal sends an arrow or an accented letter as several bytes at once,
 // and a single read takes them all, so nothing of the key is left for the shell.
 void attenditasto() {
@@ -48,14 +87,25 @@ void attenditasto() {
     for (std::size_t i = 0; i < std::size(segnalifatali); ++i) {
         sigaction(segnalifatali[i], &gestore, &precedenti[i]);
     }
-
-    if (tcsetattr(STDIN_FILENO, TCSANOW, &senzaeco) == 0) {
-        char tasto[64];
-        while (read(STDIN_FILENO, tasto, sizeof tasto) < 0 && errno == EINTR) {
-        }
-        tcsetattr(STDIN_FILENO, TCSANOW, &impostazionioriginali);
+    // A program started with Ctrl-Z ignored keeps ignoring it.
+    struct sigaction sospensioneprecedente {};
+    sigaction(SIGTSTP, nullptr, &sospensioneprecedente);
+    if (sospensioneprecedente.sa_handler != SIG_IGN) {
+        const struct sigaction sospensione = gestoresospensione();
+        sigaction(SIGTSTP, &sospensione, nullptr);
     }
 
+    // Each stop and continue interrupts the read, and the pause is put in force again, since
+    // the terminal was given back while the program was stopped.
+    while (imposta(senzaeco)) {
+        char tasto[64];
+        if (read(STDIN_FILENO, tasto, sizeof tasto) >= 0 || errno != EINTR) {
+            break;
+        }
+    }
+    imposta(impostazionioriginali);
+
+    sigaction(SIGTSTP, &sospensioneprecedente, nullptr);
     for (std::size_t i = 0; i < std::size(segnalifatali); ++i) {
         sigaction(segnalifatali[i], &precedenti[i], nullptr);
     }

@@ -64,6 +64,71 @@ TEST(PlanimetroTerminal, ctrl_c_during_the_pause_interrupts_and_restores_the_ter
     EXPECT_TRUE(harness::same_settings(terminal.settings(), terminal.initial_settings()));
 }
 
+// The program as the foreground job of a shell with job control, so that its process group is
+// not orphaned and the terminal's stop signals reach it; `then` is what the shell does once the
+// job has stopped, before `sleep 1; echo fg; fg`. The shell takes its terminal from standard error, so
+// that goes to the terminal, and the program's own to the test.
+std::vector<std::string> as_a_job(const std::string& then) {
+    return {"/bin/bash", "-c",
+            "exec 3>&2 2>/dev/tty; set -m; \"$0\" 2>&3; echo stopped $?; " + then + "sleep 1; echo fg; fg",
+            programs::planimetro()[0]};
+}
+
+// How the shell shows the job, as fg brings it back.
+const std::string job_line = "\"$0\" 2>&3\r\n";
+
+bool line_mode_and_echo(const termios& settings) {
+    return (settings.c_lflag & (ECHO | ICANON)) == (ECHO | ICANON);
+}
+
+struct Suspension {
+    const char* name;
+    std::string then;           // what the shell does while the job is stopped
+    std::string while_stopped;  // what it has written by the time it brings the job back
+};
+
+void PrintTo(const Suspension& suspension, std::ostream* os) { *os << suspension.name; }
+
+class PauseUnderJobControl : public testing::TestWithParam<Suspension> {};
+
+TEST_P(PauseUnderJobControl, ctrl_z_gives_the_terminal_back_and_fg_resumes_the_pause) {
+    Terminal terminal(as_a_job(GetParam().then), programs::env());
+    reach_the_pause(terminal);
+    terminal.read_for(100ms);
+    ASSERT_FALSE(line_mode_and_echo(terminal.settings()));
+
+    terminal.type("\x1a");  // Ctrl-Z
+    const auto stopped = terminal.read_until(GetParam().while_stopped);
+    ASSERT_TRUE(stopped.ends_with(GetParam().while_stopped)) << stopped;
+    EXPECT_TRUE(line_mode_and_echo(terminal.settings())) << "the terminal stayed without echo while stopped";
+
+    // fg writes the job's command line, then the job goes on waiting at the pause.
+    terminal.read_until("fg\r\n" + job_line, 5000ms);
+    terminal.read_for(300ms);
+    ASSERT_TRUE(terminal.running()) << terminal.read_for(0ms);
+    EXPECT_FALSE(line_mode_and_echo(terminal.settings())) << "the pause was not put back in force";
+    terminal.read_for(300ms);
+    ASSERT_TRUE(terminal.running()) << "the pause ended without a key";
+
+    terminal.type("x");
+    const auto outcome = terminal.wait();
+    EXPECT_FALSE(outcome.timed_out);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, "");
+    // The pause ends its line after the key, below the line of fg.
+    EXPECT_TRUE(outcome.out.ends_with("fg\r\n" + job_line + "\r\n")) << outcome.out;
+    EXPECT_TRUE(harness::same_settings(terminal.settings(), terminal.initial_settings()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PauseUnderJobControl,
+                         testing::Values(Suspension{"stopped_then_fg", "", "stopped 148\r\n"},
+                                         // Continued in the background, the program must not take the
+                                         // terminal from the shell: the kernel stops it again until fg.
+                                         Suspension{"continued_in_the_background_then_fg",
+                                                    "bg; sleep 1; jobs; echo checked; ",
+                                                    "Stopped                 " + job_line + "checked\r\n"}),
+                         programs::by_name());
+
 TEST(PlanimetroTerminal, area_path_ends_without_a_pause) {
     Terminal terminal(programs::planimetro(), programs::env());
     terminal.read_until("un triangolo\r\n");
