@@ -26,14 +26,15 @@ struct termios impostazionioriginali;
 // it, with echo and line mode back on.
 constexpr int segnalifatali[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 
+// A handler has nothing left to do when one of its calls fails, so their results are let go.
 extern "C" void ripristinaeinterrompi(int segnale) {
-    tcsetattr(STDIN_FILENO, TCSANOW, &impostazionioriginali);
+    static_cast<void>(tcsetattr(STDIN_FILENO, TCSANOW, &impostazionioriginali));
     // Die of the same signal, so that the shell sees the program interrupted.
-    std::signal(segnale, SIG_DFL);
-    std::raise(segnale);
+    static_cast<void>(std::signal(segnale, SIG_DFL));
+    static_cast<void>(std::raise(segnale));
 }
 
-extern "C" void ripristinaesospendi(int);
+extern "C" void ripristinaesospendi(int segnale);
 
 struct sigaction gestoresospensione() {
     struct sigaction gestore {};
@@ -44,13 +45,13 @@ struct sigaction gestoresospensione() {
 
 // Ctrl-Z: while the program is stopped the terminal is the user's again, with echo and line
 // mode, whatever shell took it back. The wait puts the pause back in force once continued.
-extern "C" void ripristinaesospendi(int) {
+extern "C" void ripristinaesospendi(int segnale) {
     const int errnoprecedente = errno;
-    tcsetattr(STDIN_FILENO, TCSANOW, &impostazionioriginali);
+    static_cast<void>(tcsetattr(STDIN_FILENO, TCSANOW, &impostazionioriginali));
     // Stop as the default action does: the signal waits, blocked while this handler runs, and
     // stops the program as soon as it is let through.
-    std::signal(SIGTSTP, SIG_DFL);
-    std::raise(SIGTSTP);
+    static_cast<void>(std::signal(segnale, SIG_DFL));
+    static_cast<void>(std::raise(segnale));
     sigset_t sospensione;
     sigemptyset(&sospensione);
     sigaddset(&sospensione, SIGTSTP);
@@ -114,10 +115,12 @@ void attenditasto() {
 // Whether standard output is a terminal that shows UTF-8. A file or a pipe gets the bytes
 // whatever the locale, so only a terminal needs the locale read, and only its character set.
 bool terminaleutf8() {
-    if (!isatty(STDOUT_FILENO)) {
+    if (isatty(STDOUT_FILENO) == 0) {
         return false;
     }
-    std::setlocale(LC_CTYPE, "");
+    if (std::setlocale(LC_CTYPE, "") == nullptr) {
+        return false;
+    }
     return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 

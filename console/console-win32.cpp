@@ -15,7 +15,7 @@ void scriviriga(std::string_view testo) {
     const HANDLE uscita = GetStdHandle(STD_OUTPUT_HANDLE);
     DWORD modo = 0;
     // A file or a pipe keeps the bytes as they are.
-    if (!GetConsoleMode(uscita, &modo)) {
+    if (GetConsoleMode(uscita, &modo) == 0) {
         std::cout << testo << std::endl;
         return;
     }
@@ -32,7 +32,7 @@ void scriviriga(std::string_view testo) {
             larga[i] = static_cast<wchar_t>(static_cast<unsigned char>(testo[i]));
         }
         DWORD scritti = 0;
-        if (!WriteConsoleW(uscita, larga, lunghezza, &scritti, nullptr) || scritti != lunghezza) {
+        if (WriteConsoleW(uscita, larga, lunghezza, &scritti, nullptr) == 0 || scritti != lunghezza) {
             std::cout.setstate(std::ios::badbit);
         }
         testo.remove_prefix(lunghezza);
@@ -41,9 +41,9 @@ void scriviriga(std::string_view testo) {
 }
 
 void pausa() {
-    // The command interpreter writes its own prompt and waits; its status tells nothing the
-    // dialogue needs.
-    static_cast<void>(std::system("PAUSE"));
+    // The command interpreter writes its own prompt, in the language of Windows, and waits;
+    // its status tells nothing the dialogue needs. The command is fixed text.
+    static_cast<void>(std::system("PAUSE"));  // NOLINT(cert-env33-c): the interpreter's PAUSE is the pause
 }
 
 }  // namespace console

@@ -27,6 +27,7 @@ using clock = std::chrono::steady_clock;
 
 std::vector<char*> pointers(const std::vector<std::string>& strings) {
     std::vector<char*> result;
+    result.reserve(strings.size() + 1);
     for (const auto& s : strings) {
         result.push_back(const_cast<char*>(s.c_str()));
     }
@@ -46,7 +47,7 @@ std::vector<std::string> with_sanitizer_env(std::vector<std::string> env) {
 
 // In the child, between fork and exec: the test process ignores SIGPIPE, the program must not.
 [[noreturn]] void exec_child(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
-    std::signal(SIGPIPE, SIG_DFL);
+    static_cast<void>(std::signal(SIGPIPE, SIG_DFL));
     const auto all_env = with_sanitizer_env(env);
     auto args = pointers(argv);
     auto vars = pointers(all_env);
@@ -54,7 +55,7 @@ std::vector<std::string> with_sanitizer_env(std::vector<std::string> env) {
     _exit(127);
 }
 
-void ignore_sigpipe() { std::signal(SIGPIPE, SIG_IGN); }
+void ignore_sigpipe() { static_cast<void>(std::signal(SIGPIPE, SIG_IGN)); }
 
 void decode(int wait_status, Outcome& outcome) {
     if (WIFEXITED(wait_status)) {
@@ -102,15 +103,16 @@ std::vector<std::string> command(const std::string& program, const std::string& 
     return {emulator, program};
 }
 
-std::vector<std::string> clean_env(const std::vector<std::string>& extra, const std::string& locale) {
-    std::vector<std::string> env{locale, "PATH=/usr/bin:/bin"};
-    env.insert(env.end(), extra.begin(), extra.end());
-    return env;
+std::vector<std::string> clean_env(std::vector<std::string> extra, const std::string& locale) {
+    extra.insert(extra.begin(), {locale, "PATH=/usr/bin:/bin"});
+    return extra;
 }
 
 Outcome run(const std::vector<std::string>& argv, std::string_view input, const Options& options) {
     ignore_sigpipe();
-    int in[2], out[2], err[2];
+    int in[2];
+    int out[2];
+    int err[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
         fail("pipe");
     }
@@ -148,7 +150,8 @@ Outcome run(const std::vector<std::string>& argv, std::string_view input, const 
         close(to_child);
         to_child = -1;
     }
-    bool out_open = true, err_open = true;
+    bool out_open = true;
+    bool err_open = true;
     const auto deadline = clock::now() + options.timeout;
     while (out_open || err_open) {
         pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {to_child, POLLOUT, 0}};
@@ -259,7 +262,8 @@ std::string Terminal::read_for(std::chrono::milliseconds span) {
     return seen_;
 }
 
-void Terminal::type(std::string_view keys) {
+// Not const: typing changes the terminal that the object stands for.
+void Terminal::type(std::string_view keys) {  // NOLINT(readability-make-member-function-const)
     if (write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) {
         fail("write to terminal");
     }

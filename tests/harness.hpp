@@ -35,7 +35,7 @@ std::vector<std::string> command(const std::string& program, const std::string& 
 
 // An environment of its own for the program: a search path, the locale setting given (the C
 // locale unless a test asks for another) and whatever else the emulator needs.
-std::vector<std::string> clean_env(const std::vector<std::string>& extra = {},
+std::vector<std::string> clean_env(std::vector<std::string> extra = {},
                                    const std::string& locale = "LC_ALL=C");
 
 // Feeds `input` to standard input, then closes it, and collects both outputs.

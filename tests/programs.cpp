@@ -7,11 +7,12 @@ namespace programs {
 
 namespace {
 
-std::string replace_all(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
+std::string replace_all(std::string within, const std::string& what, const std::string& with) {
+    for (std::size_t at = within.find(what); at != std::string::npos;
+         at = within.find(what, at + with.size())) {
+        within.replace(at, what.size(), with);
     }
-    return text;
+    return within;
 }
 
 }  // namespace

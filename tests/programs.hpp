@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "harness.hpp"
@@ -26,19 +27,18 @@ inline std::vector<std::string> pari() { return harness::command(PARI_PATH, EMUL
 
 // The environment of every run: the C locale unless another is asked for, and the emulator's
 // own settings.
-inline std::vector<std::string> env(const std::vector<std::string>& extra = {},
+inline std::vector<std::string> env(std::vector<std::string> extra = {},
                                     const std::string& locale = "LC_ALL=C") {
-    std::vector<std::string> all = extra;
 #ifdef TESTED_ON_WINDOWS
     // A prefix of the build's own, kept quiet so that standard error holds only the program's,
     // unless the test asks for some of Wine's trace.
-    all.push_back("WINEPREFIX=" WINEPREFIX_DIR);
     if (std::none_of(extra.begin(), extra.end(),
-                     [](const std::string& v) { return v.starts_with("WINEDEBUG="); })) {
-        all.push_back("WINEDEBUG=-all");
+                     [](const std::string& setting) { return setting.starts_with("WINEDEBUG="); })) {
+        extra.emplace_back("WINEDEBUG=-all");
     }
+    extra.emplace_back("WINEPREFIX=" WINEPREFIX_DIR);
 #endif
-    return harness::clean_env(all, locale);
+    return harness::clean_env(std::move(extra), locale);
 }
 
 // The prompt of the programs' own pause, and the whole pause as written when no key can be

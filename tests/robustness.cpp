@@ -37,7 +37,8 @@ std::string random_input(std::mt19937& random) {
 // shape that `check` accepts.
 template <class Check>
 void for_random_inputs(const std::vector<std::string>& program, Check check) {
-    std::mt19937 random(20261222);
+    // A fixed seed, so that an input that fails comes back on every run.
+    std::mt19937 random(20261222);  // NOLINT(cert-msc32-c,cert-msc51-cpp)
     harness::Options options;
     options.env = programs::env();
     options.timeout = 1000ms;
@@ -76,7 +77,9 @@ TEST(PlanimetroRobustness, any_input_ends_in_one_of_the_dialogue_shapes) {
         const std::string number =
             after_prompts.substr(label.size(), after_prompts.size() - label.size() - 1);
         char rewritten[64];
-        std::snprintf(rewritten, sizeof rewritten, "%g", std::strtod(number.c_str(), nullptr));
+        // %g of a double takes at most 13 characters, so it never cuts the text short.
+        static_cast<void>(
+            std::snprintf(rewritten, sizeof rewritten, "%g", std::strtod(number.c_str(), nullptr)));
         ASSERT_EQ(number, rewritten) << rest;
     });
 }

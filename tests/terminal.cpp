@@ -28,8 +28,8 @@ TEST(PlanimetroTerminal, wrong_choice_waits_for_one_key_without_echo_or_enter) {
     terminal.read_for(300ms);
     ASSERT_TRUE(terminal.running()) << "the pause returned before a key was pressed";
     const auto waiting = terminal.settings();
-    EXPECT_EQ(waiting.c_lflag & ECHO, 0u);
-    EXPECT_EQ(waiting.c_lflag & ICANON, 0u);
+    EXPECT_EQ(waiting.c_lflag & ECHO, 0U);
+    EXPECT_EQ(waiting.c_lflag & ICANON, 0U);
 
     terminal.type("x");
     const auto outcome = terminal.wait();
@@ -151,7 +151,7 @@ TEST(PariTerminal, pauses_after_the_verdict_until_a_key) {
 
     terminal.read_for(300ms);
     ASSERT_TRUE(terminal.running()) << "the pause returned before a key was pressed";
-    EXPECT_EQ(terminal.settings().c_lflag & (ECHO | ICANON), 0u);
+    EXPECT_EQ(terminal.settings().c_lflag & (ECHO | ICANON), 0U);
 
     terminal.type(" ");
     const auto outcome = terminal.wait();
@@ -179,6 +179,11 @@ TEST_P(PariAccent, verdict_letter_follows_the_terminal_character_set) {
     terminal.read_until("primo numero\r\n");
     terminal.type("4\n");
     terminal.read_until(prompt);
+    // A key typed before the pause turns echo off is echoed, as on any terminal.
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while ((terminal.settings().c_lflag & ECHO) != 0 && std::chrono::steady_clock::now() < deadline) {
+        terminal.read_for(5ms);
+    }
     terminal.type("x");
     const auto outcome = terminal.wait();
     EXPECT_EQ(outcome.status, 0);
