@@ -30,6 +30,12 @@ if(PLANIMETRO_PARI_SANITIZERS)
     target_link_options(planimetro_pari_options INTERFACE ${sanitizer_flags})
 endif()
 
+if(PLANIMETRO_PARI_COVERAGE)
+    # gcc's counters of lines and branches, read by gcovr after the tests.
+    target_compile_options(planimetro_pari_options INTERFACE --coverage)
+    target_link_options(planimetro_pari_options INTERFACE --coverage)
+endif()
+
 # Flags for the programs themselves, not for the tests.
 add_library(planimetro_pari_program_options INTERFACE)
 target_link_libraries(planimetro_pari_program_options INTERFACE planimetro_pari_options)
