@@ -1,12 +1,13 @@
 # The Windows executables: the programs cross-built by MinGW-w64 into <build>/bin, while the
-# tests that run them under Wine are built for this machine.
+# tests that run them under Wine are built for this machine. For the packages, the same build
+# makes the Windows zip beside the Debian package.
 include(ExternalProject)
 
 set(WINDOWS_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
 ExternalProject_Add(windows_programs
     SOURCE_DIR ${PROJECT_SOURCE_DIR}
     BINARY_DIR ${CMAKE_BINARY_DIR}/mingw
-    INSTALL_DIR ${CMAKE_BINARY_DIR}
+    INSTALL_DIR ${WINDOWS_BIN_DIR}
     CMAKE_ARGS
         -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake
         -DCMAKE_BUILD_TYPE=Release
@@ -14,6 +15,11 @@ ExternalProject_Add(windows_programs
         -DBUILD_TESTING=OFF
         -DPLANIMETRO_PARI_STATIC=ON
         -DPLANIMETRO_PARI_WARNINGS_AS_ERRORS=${PLANIMETRO_PARI_WARNINGS_AS_ERRORS}
+        -DPLANIMETRO_PARI_PACKAGE=${PLANIMETRO_PARI_PACKAGE}
+        -DPLANIMETRO_PARI_PACKAGE_DIR=${CMAKE_BINARY_DIR}
+    # Installed where the build wants the executables, even while cpack installs the native
+    # build into a staging folder of its own.
+    INSTALL_COMMAND ${CMAKE_COMMAND} -E env --unset=DESTDIR ${CMAKE_COMMAND} --install <BINARY_DIR>
     # The sources are this project's own: rebuild whenever they change.
     BUILD_ALWAYS ON
     BUILD_BYPRODUCTS ${WINDOWS_BIN_DIR}/planimetro.exe ${WINDOWS_BIN_DIR}/pari.exe)
