@@ -43,3 +43,7 @@ if(PLANIMETRO_PARI_STATIC)
     # Most of a dynamic C++ dialogue's work is the loader's; a static program skips it.
     target_link_options(planimetro_pari_program_options INTERFACE -static)
 endif()
+if(WIN32)
+    # A link time in the executable's header would make every build of one commit differ.
+    target_link_options(planimetro_pari_program_options INTERFACE -Wl,--no-insert-timestamp)
+endif()
