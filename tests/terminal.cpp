@@ -194,13 +194,15 @@ TEST_P(PariAccent, verdict_letter_follows_the_terminal_character_set) {
         << testing::PrintToString(outcome.out);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PariAccent,
-                         testing::Values(Accent{"utf8_from_lc_all", {}, "LC_ALL=C.UTF-8", "\xC3\xA8"},
-                                         Accent{"utf8_from_lc_ctype", {}, "LC_CTYPE=C.UTF-8", "\xC3\xA8"},
-                                         Accent{"utf8_from_lang", {}, "LANG=C.UTF-8", "\xC3\xA8"},
-                                         Accent{"c_locale_keeps_the_single_byte", {}, "LC_ALL=C", "\xE8"},
-                                         Accent{
-                                             "lc_all_outranks_lang", {"LANG=C.UTF-8"}, "LC_ALL=C", "\xE8"}),
-                         programs::by_name());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PariAccent,
+    testing::Values(Accent{"utf8_from_lc_all", {}, "LC_ALL=C.UTF-8", "\xC3\xA8"},
+                    Accent{"utf8_from_lc_ctype", {}, "LC_CTYPE=C.UTF-8", "\xC3\xA8"},
+                    Accent{"utf8_from_lang", {}, "LANG=C.UTF-8", "\xC3\xA8"},
+                    Accent{"c_locale_keeps_the_single_byte", {}, "LC_ALL=C", "\xE8"},
+                    // A locale that is not installed leaves the C locale.
+                    Accent{"missing_locale_keeps_the_single_byte", {}, "LANG=xx_XX.UTF-8", "\xE8"},
+                    Accent{"lc_all_outranks_lang", {"LANG=C.UTF-8"}, "LC_ALL=C", "\xE8"}),
+    programs::by_name());
 
 }  // namespace
