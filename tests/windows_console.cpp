@@ -110,6 +110,18 @@ void type_at_console(Terminal& terminal, std::string_view keys) {
     terminal.type(keys);
 }
 
+// At the command interpreter's pause: the program still waits a second after the prompt, and
+// one key ends it with status 0.
+harness::Outcome one_key_ends_the_pause(Terminal& terminal) {
+    terminal.read_for(1000ms);
+    EXPECT_TRUE(terminal.running()) << "the pause returned before a key was pressed";
+    terminal.type("x");
+    auto outcome = terminal.wait(30s);
+    EXPECT_FALSE(outcome.timed_out);
+    EXPECT_EQ(outcome.status, 0);
+    return outcome;
+}
+
 // Starts a program where the user would: from the command interpreter of a console, first
 // switched to `code_page` when one is given, and asked for the code page once the program ends.
 std::vector<std::string> from_cmd(const std::string& program, const std::string& code_page) {
@@ -144,12 +156,7 @@ TEST_P(PariConsole, shows_the_accented_verdict_whatever_the_code_page) {
     const auto at_pause = screen_until(terminal, pause_prompt);
     ASSERT_TRUE(at_pause.ends_with(pause_prompt)) << at_pause;
 
-    terminal.read_for(1000ms);
-    ASSERT_TRUE(terminal.running()) << "the pause returned before a key was pressed";
-    terminal.type("x");
-    const auto outcome = terminal.wait(30s);
-    EXPECT_FALSE(outcome.timed_out);
-    EXPECT_EQ(outcome.status, 0);
+    const auto outcome = one_key_ends_the_pause(terminal);
     EXPECT_EQ(on_screen(outcome.out),
               "questo programma determina se il numero\n"
               " inserito in input e' pari o dispari    \n"
@@ -177,9 +184,7 @@ TEST(PariConsoleWrite, verdict_goes_to_the_console_as_wide_characters) {
     screen_until(terminal, "primo numero\n");
     type_at_console(terminal, "7\r");
     screen_until(terminal, pause_prompt);
-    terminal.type("x");
-    const auto outcome = terminal.wait(30s);
-    EXPECT_EQ(outcome.status, 0);
+    const auto outcome = one_key_ends_the_pause(terminal);
     EXPECT_NE(outcome.err.find("WriteConsoleW ("), std::string::npos) << "no console trace";
     EXPECT_NE(outcome.err.find(",L\"il numero inserito \\00e8 dispari\",28,"), std::string::npos);
     EXPECT_EQ(outcome.err.find(",L\"\\00e8\",1,"), std::string::npos) << "the è went through as a byte";
@@ -192,13 +197,7 @@ TEST(PlanimetroConsole, wrong_choice_waits_at_the_command_interpreters_pause) {
     const auto at_pause = screen_until(terminal, pause_prompt);
     ASSERT_TRUE(at_pause.ends_with("3\nHai sbagliato  a scrivere\n" + pause_prompt)) << at_pause;
 
-    terminal.read_for(1000ms);
-    ASSERT_TRUE(terminal.running()) << "the pause returned before a key was pressed";
-    terminal.type("x");
-    const auto outcome = terminal.wait(30s);
-    EXPECT_FALSE(outcome.timed_out);
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(one_key_ends_the_pause(terminal).err, "");
 }
 
 }  // namespace
