@@ -26,7 +26,16 @@ if(DEFINED PLANIMETRO_PARI_PACKAGE_DIR)
 endif()
 
 if(WIN32)
-    set(CPACK_GENERATOR ZIP)
+    # CPack's own ZIP generator writes the builder's user and group ids into every entry, so
+    # the zip is made by Info-ZIP's zip from CPack's staging folder instead.
+    find_program(PLANIMETRO_PARI_ZIP zip DOC "Makes the Windows zip (Debian package zip)")
+    if(NOT PLANIMETRO_PARI_ZIP)
+        message(FATAL_ERROR "The Windows zip needs Info-ZIP's zip (Debian package zip)")
+    endif()
+    set(CPACK_GENERATOR External)
+    set(CPACK_EXTERNAL_ENABLE_STAGING ON)
+    set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/zip-package.cmake)
+    set(CPACK_PLANIMETRO_PARI_ZIP ${PLANIMETRO_PARI_ZIP})
     set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win64)
 else()
     set(CPACK_GENERATOR DEB)
