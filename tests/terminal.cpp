@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "programs.hpp"
@@ -21,6 +22,18 @@ void reach_the_pause(Terminal& terminal) {
     ASSERT_TRUE(shown.ends_with("3\r\nHai sbagliato  a scrivere\r\n" + prompt)) << shown;
 }
 
+// One key ends the pause: the program exits with status 0, what it wrote ends in `tail`, and
+// the terminal is as it was before the program started.
+void key_ends_the_pause(Terminal& terminal, std::string_view key, const std::string& tail) {
+    terminal.type(key);
+    const auto outcome = terminal.wait();
+    EXPECT_FALSE(outcome.timed_out);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_TRUE(outcome.out.ends_with(tail)) << outcome.out;
+    EXPECT_TRUE(harness::same_settings(terminal.settings(), terminal.initial_settings()));
+}
+
 TEST(PlanimetroTerminal, wrong_choice_waits_for_one_key_without_echo_or_enter) {
     Terminal terminal(programs::planimetro(), programs::env());
     reach_the_pause(terminal);
@@ -31,13 +44,7 @@ TEST(PlanimetroTerminal, wrong_choice_waits_for_one_key_without_echo_or_enter) {
     EXPECT_EQ(waiting.c_lflag & ECHO, 0U);
     EXPECT_EQ(waiting.c_lflag & ICANON, 0U);
 
-    terminal.type("x");
-    const auto outcome = terminal.wait();
-    EXPECT_FALSE(outcome.timed_out);
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.err, "");
-    EXPECT_TRUE(outcome.out.ends_with("a scrivere\r\n" + prompt + "\r\n")) << outcome.out;
-    EXPECT_TRUE(harness::same_settings(terminal.settings(), terminal.initial_settings()));
+    key_ends_the_pause(terminal, "x", "a scrivere\r\n" + prompt + "\r\n");
 }
 
 TEST(PlanimetroTerminal, a_key_of_several_bytes_is_one_key_and_none_is_left_over) {
@@ -110,14 +117,8 @@ TEST_P(PauseUnderJobControl, ctrl_z_gives_the_terminal_back_and_fg_resumes_the_p
     terminal.read_for(300ms);
     ASSERT_TRUE(terminal.running()) << "the pause ended without a key";
 
-    terminal.type("x");
-    const auto outcome = terminal.wait();
-    EXPECT_FALSE(outcome.timed_out);
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.err, "");
     // The pause ends its line after the key, below the line of fg.
-    EXPECT_TRUE(outcome.out.ends_with("fg\r\n" + job_line + "\r\n")) << outcome.out;
-    EXPECT_TRUE(harness::same_settings(terminal.settings(), terminal.initial_settings()));
+    key_ends_the_pause(terminal, "x", "fg\r\n" + job_line + "\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PauseUnderJobControl,
@@ -153,13 +154,7 @@ TEST(PariTerminal, pauses_after_the_verdict_until_a_key) {
     ASSERT_TRUE(terminal.running()) << "the pause returned before a key was pressed";
     EXPECT_EQ(terminal.settings().c_lflag & (ECHO | ICANON), 0U);
 
-    terminal.type(" ");
-    const auto outcome = terminal.wait();
-    EXPECT_FALSE(outcome.timed_out);
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.err, "");
-    EXPECT_TRUE(outcome.out.ends_with(prompt + "\r\n")) << outcome.out;
-    EXPECT_TRUE(harness::same_settings(terminal.settings(), terminal.initial_settings()));
+    key_ends_the_pause(terminal, " ", prompt + "\r\n");
 }
 
 struct Accent {
