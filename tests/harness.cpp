@@ -309,6 +309,17 @@ termios Terminal::settings() const {
     return now;
 }
 
+bool Terminal::wait_until_off(tcflag_t local_flags, std::chrono::milliseconds timeout) {
+    const auto deadline = clock::now() + timeout;
+    while ((settings().c_lflag & local_flags) != 0) {
+        if (remaining_ms(deadline) == 0) {
+            return false;
+        }
+        read_for(5ms);
+    }
+    return true;
+}
+
 std::string Terminal::unread_input() const {
     int pending = 0;
     if (ioctl(slave_, FIONREAD, &pending) != 0) {

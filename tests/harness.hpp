@@ -61,6 +61,9 @@ public:
     Outcome wait(std::chrono::milliseconds timeout = 5000ms);
     // The terminal's settings as the program sees them.
     termios settings() const;
+    // Collects what comes until the program has turned off all of `local_flags` (ECHO, ICANON),
+    // as a key typed before that is handled by the terminal's own line editing; false on time-out.
+    bool wait_until_off(tcflag_t local_flags, std::chrono::milliseconds timeout = 5000ms);
     // Bytes typed that nobody has read.
     std::string unread_input() const;
     const termios& initial_settings() const { return initial_; }

@@ -174,11 +174,7 @@ TEST_P(PariAccent, verdict_letter_follows_the_terminal_character_set) {
     terminal.read_until("primo numero\r\n");
     terminal.type("4\n");
     terminal.read_until(prompt);
-    // A key typed before the pause turns echo off is echoed, as on any terminal.
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while ((terminal.settings().c_lflag & ECHO) != 0 && std::chrono::steady_clock::now() < deadline) {
-        terminal.read_for(5ms);
-    }
+    terminal.wait_until_off(ECHO);
     terminal.type("x");
     const auto outcome = terminal.wait();
     EXPECT_EQ(outcome.status, 0);

@@ -103,10 +103,7 @@ std::string screen_until(Terminal& terminal, std::string_view tail) {
 // terminal's own line editing, which turns Enter into a line feed that the console does not take
 // for Enter.
 void type_at_console(Terminal& terminal, std::string_view keys) {
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while ((terminal.settings().c_lflag & ICANON) != 0 && std::chrono::steady_clock::now() < deadline) {
-        terminal.read_for(20ms);
-    }
+    terminal.wait_until_off(ICANON, 30s);
     terminal.type(keys);
 }
 
