@@ -18,36 +18,57 @@ namespace console {
 
 namespace {
 
-// The terminal's settings from before the wait. A signal handler must reach them, so they
-// cannot live on the stack of pausa().
+// Written by the pause, and again when the program comes back to the foreground.
+constexpr char invito[] = "Premere un tasto per continuare . . . ";
+
+// The terminal's settings from before the wait, and the pause's own. The signal handlers must
+// reach them, so they cannot live on the stack of pausa().
 struct termios impostazionioriginali;
+struct termios impostazionipausa;
+// Set while the pause is in force, when its prompt is on a terminal, and after a stop that gave
+// the terminal back; read by the handlers.
+volatile sig_atomic_t pausaincorso = 0;
+volatile sig_atomic_t invitosulterminale = 0;
+volatile sig_atomic_t sospesa = 0;
 
 // Signals that end the program while it waits; each one must leave the terminal as it found
 // it, with echo and line mode back on.
 constexpr int segnalifatali[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 
+// The terminal's modes are the program's only while it is in the foreground. From the
+// background a change would stop it with SIGTTOU, and the terminal is the shell's already.
 // A handler has nothing left to do when one of its calls fails, so their results are let go.
+bool inprimopiano() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
+
+void restituisciterminale() {
+    if (inprimopiano()) {
+        static_cast<void>(tcsetattr(STDIN_FILENO, TCSANOW, &impostazionioriginali));
+    }
+}
+
 extern "C" void ripristinaeinterrompi(int segnale) {
-    static_cast<void>(tcsetattr(STDIN_FILENO, TCSANOW, &impostazionioriginali));
+    restituisciterminale();
     // Die of the same signal, so that the shell sees the program interrupted.
     static_cast<void>(std::signal(segnale, SIG_DFL));
     static_cast<void>(std::raise(segnale));
 }
 
 extern "C" void ripristinaesospendi(int segnale);
+extern "C" void riprendi(int segnale);
 
-struct sigaction gestoresospensione() {
-    struct sigaction gestore {};
-    gestore.sa_handler = ripristinaesospendi;
-    sigemptyset(&gestore.sa_mask);
-    return gestore;
+struct sigaction gestore(void (*funzione)(int)) {
+    struct sigaction risultato {};
+    risultato.sa_handler = funzione;
+    sigemptyset(&risultato.sa_mask);
+    return risultato;
 }
 
 // Ctrl-Z: while the program is stopped the terminal is the user's again, with echo and line
-// mode, whatever shell took it back. The wait puts the pause back in force once continued.
+// mode, whatever shell took it back.
 extern "C" void ripristinaesospendi(int segnale) {
     const int errnoprecedente = errno;
-    static_cast<void>(tcsetattr(STDIN_FILENO, TCSANOW, &impostazionioriginali));
+    restituisciterminale();
+    sospesa = 1;
     // Stop as the default action does: the signal waits, blocked while this handler runs, and
     // stops the program as soon as it is let through.
     static_cast<void>(std::signal(segnale, SIG_DFL));
@@ -57,8 +78,23 @@ extern "C" void ripristinaesospendi(int segnale) {
     sigaddset(&sospensione, SIGTSTP);
     sigprocmask(SIG_UNBLOCK, &sospensione, nullptr);
     // Continued: the next Ctrl-Z is caught again.
-    const struct sigaction gestore = gestoresospensione();
-    sigaction(SIGTSTP, &gestore, nullptr);
+    const struct sigaction sospendi = gestore(ripristinaesospendi);
+    sigaction(SIGTSTP, &sospendi, nullptr);
+    errno = errnoprecedente;
+}
+
+// Continued in the foreground after a stop: the pause is put back in force, wherever the
+// program stopped, and its prompt written again, as the shell's lines have pushed it away.
+// Continued in the background it waits for the foreground, as the terminal is not its own.
+extern "C" void riprendi(int /*segnale*/) {
+    const int errnoprecedente = errno;
+    if (pausaincorso != 0 && sospesa != 0 && inprimopiano()) {
+        sospesa = 0;
+        static_cast<void>(tcsetattr(STDIN_FILENO, TCSANOW, &impostazionipausa));
+        if (invitosulterminale != 0) {
+            static_cast<void>(write(STDOUT_FILENO, invito, sizeof invito - 1));
+        }
+    }
     errno = errnoprecedente;
 }
 
@@ -73,39 +109,49 @@ bool imposta(const struct termios& impostazioni) {
     return true;
 }
 
+// Catches `segnale` with `funzione` for the pause, unless the program was started with it
+// ignored (nohup, `trap ''`, a background job of a shell without job control): then it stays
+// ignored. `precedente` receives what was in force, to be put back.
+void intercetta(int segnale, void (*funzione)(int), struct sigaction& precedente) {
+    sigaction(segnale, nullptr, &precedente);
+    if (precedente.sa_handler != SIG_IGN) {
+        const struct sigaction nuovo = gestore(funzione);
+        sigaction(segnale, &nuovo, nullptr);
+    }
+}
+
 // One key press: a terminal sends an arrow or an accented letter as several bytes at once,
 // and a single read takes them all, so nothing of the key is left for the shell.
 void attenditasto() {
-    struct termios senzaeco = impostazionioriginali;
-    senzaeco.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    senzaeco.c_cc[VMIN] = 1;
-    senzaeco.c_cc[VTIME] = 0;
+    impostazionipausa = impostazionioriginali;
+    impostazionipausa.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    impostazionipausa.c_cc[VMIN] = 1;
+    impostazionipausa.c_cc[VTIME] = 0;
+    invitosulterminale = isatty(STDOUT_FILENO);
+    sospesa = 0;
+    pausaincorso = 1;
 
-    struct sigaction gestore {};
-    gestore.sa_handler = ripristinaeinterrompi;
-    sigemptyset(&gestore.sa_mask);
     struct sigaction precedenti[std::size(segnalifatali)];
     for (std::size_t i = 0; i < std::size(segnalifatali); ++i) {
-        sigaction(segnalifatali[i], &gestore, &precedenti[i]);
+        intercetta(segnalifatali[i], ripristinaeinterrompi, precedenti[i]);
     }
-    // A program started with Ctrl-Z ignored keeps ignoring it.
     struct sigaction sospensioneprecedente {};
-    sigaction(SIGTSTP, nullptr, &sospensioneprecedente);
-    if (sospensioneprecedente.sa_handler != SIG_IGN) {
-        const struct sigaction sospensione = gestoresospensione();
-        sigaction(SIGTSTP, &sospensione, nullptr);
-    }
+    intercetta(SIGTSTP, ripristinaesospendi, sospensioneprecedente);
+    struct sigaction ripresaprecedente {};
+    intercetta(SIGCONT, riprendi, ripresaprecedente);
 
-    // Each stop and continue interrupts the read, and the pause is put in force again, since
-    // the terminal was given back while the program was stopped.
-    while (imposta(senzaeco)) {
+    // Each stop and continue interrupts the read, and the pause is put in force again.
+    while (imposta(impostazionipausa)) {
         char tasto[64];
         if (read(STDIN_FILENO, tasto, sizeof tasto) >= 0 || errno != EINTR) {
             break;
         }
     }
+    // A continue from here on must leave the terminal as the user has it.
+    pausaincorso = 0;
     imposta(impostazionioriginali);
 
+    sigaction(SIGCONT, &ripresaprecedente, nullptr);
     sigaction(SIGTSTP, &sospensioneprecedente, nullptr);
     for (std::size_t i = 0; i < std::size(segnalifatali); ++i) {
         sigaction(segnalifatali[i], &precedenti[i], nullptr);
@@ -147,7 +193,7 @@ void scriviriga(std::string_view testo) {
 void pausa() {
     // No shell is started: a program called PAUSE on the search path would be whatever
     // happens to have that name.
-    std::cout << "Premere un tasto per continuare . . . " << std::flush;
+    std::cout << invito << std::flush;
     // With no terminal on standard input no key can be pressed, so there is nothing to wait for.
     if (tcgetattr(STDIN_FILENO, &impostazionioriginali) == 0) {
         attenditasto();

@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,8 +47,11 @@ std::vector<std::string> with_sanitizer_env(std::vector<std::string> env) {
 }
 
 // In the child, between fork and exec: the test process ignores SIGPIPE, the program must not.
+// A program that dies of SIGQUIT leaves no core file in the test's folder.
 [[noreturn]] void exec_child(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
     static_cast<void>(std::signal(SIGPIPE, SIG_DFL));
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
     const auto all_env = with_sanitizer_env(env);
     auto args = pointers(argv);
     auto vars = pointers(all_env);
@@ -266,6 +270,12 @@ std::string Terminal::read_for(std::chrono::milliseconds span) {
 void Terminal::type(std::string_view keys) {  // NOLINT(readability-make-member-function-const)
     if (write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) {
         fail("write to terminal");
+    }
+}
+
+void Terminal::signal(int number) const {
+    if (kill(-pid_, number) != 0) {
+        fail("kill");
     }
 }
 

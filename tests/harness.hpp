@@ -55,6 +55,8 @@ public:
     // Collects what comes for a while.
     std::string read_for(std::chrono::milliseconds span);
     void type(std::string_view keys);
+    // Sends `number` to the process group that the terminal started with, as a hang-up would.
+    void signal(int number) const;
     bool running();
     // Waits for the end and returns how it ended, with the terminal's output and the
     // program's standard error.

@@ -1,4 +1,5 @@
 // The programs on a terminal: the pause waits for one key, and the terminal is left as found.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -58,40 +59,72 @@ TEST(PlanimetroTerminal, a_key_of_several_bytes_is_one_key_and_none_is_left_over
     EXPECT_EQ(terminal.unread_input(), "");
 }
 
-TEST(PlanimetroTerminal, ctrl_c_during_the_pause_interrupts_and_restores_the_terminal) {
+bool line_mode_and_echo(const termios& settings) {
+    return (settings.c_lflag & (ECHO | ICANON)) == (ECHO | ICANON);
+}
+
+// The pause has held for a while, with the terminal still in its settings.
+void still_waiting(Terminal& terminal) {
+    terminal.read_for(300ms);
+    ASSERT_TRUE(terminal.running()) << "the pause ended without a key";
+    EXPECT_FALSE(line_mode_and_echo(terminal.settings())) << "the pause is not in force";
+}
+
+struct Fatal {
+    const char* name;
+    std::string key;  // typed at the pause; when empty, `number` is sent instead
+    int number;       // the signal the program must die of
+};
+
+void PrintTo(const Fatal& fatal, std::ostream* os) { *os << fatal.name; }
+
+class PauseEndsBySignal : public testing::TestWithParam<Fatal> {};
+
+TEST_P(PauseEndsBySignal, dies_of_that_signal_with_the_terminal_restored) {
     Terminal terminal(programs::planimetro(), programs::env());
     reach_the_pause(terminal);
-    terminal.read_for(100ms);
-    ASSERT_TRUE(terminal.running());
-
-    terminal.type("\x03");
+    ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
+    if (GetParam().key.empty()) {
+        terminal.signal(GetParam().number);
+    } else {
+        terminal.type(GetParam().key);
+    }
     const auto outcome = terminal.wait();
     EXPECT_FALSE(outcome.timed_out);
-    EXPECT_EQ(outcome.signal, SIGINT);
+    EXPECT_EQ(outcome.signal, GetParam().number);
     EXPECT_TRUE(harness::same_settings(terminal.settings(), terminal.initial_settings()));
 }
 
+INSTANTIATE_TEST_SUITE_P(Cases, PauseEndsBySignal,
+                         testing::Values(Fatal{"ctrl_c", "\x03", SIGINT},
+                                         Fatal{"ctrl_backslash", "\x1c", SIGQUIT},
+                                         Fatal{"sigterm", "", SIGTERM}, Fatal{"sighup", "", SIGHUP}),
+                         programs::by_name());
+
 // The program as the foreground job of a shell with job control, so that its process group is
-// not orphaned and the terminal's stop signals reach it; `then` is what the shell does once the
-// job has stopped, before `sleep 1; echo fg; fg`. The shell takes its terminal from standard error, so
-// that goes to the terminal, and the program's own to the test.
-std::vector<std::string> as_a_job(const std::string& then) {
-    return {"/bin/bash", "-c",
-            "exec 3>&2 2>/dev/tty; set -m; \"$0\" 2>&3; echo stopped $?; " + then + "sleep 1; echo fg; fg",
-            programs::planimetro()[0]};
+// not orphaned and the terminal's stop signals reach it. Each of `stops` times the job stops,
+// the shell says so with its status, does `then`, and brings it back with fg; at the end it
+// writes the job's status. (A job that stops inside a loop would break the loop.) The shell
+// takes its terminal from standard error, so that goes to the terminal, and the program's own
+// to the test.
+std::vector<std::string> as_a_job(int stops, const std::string& then = "",
+                                  const std::string& program = "\"$0\"") {
+    std::string script = "exec 3>&2 2>/dev/tty; set -m; " + program + " 2>&3; ";
+    for (int stop = 0; stop < stops; ++stop) {
+        script += "echo stopped $?; " + then + "sleep 1; echo fg; fg; ";
+    }
+    return {"/bin/bash", "-c", script + "echo ended $?", programs::planimetro()[0]};
 }
 
 // How the shell shows the job, as fg brings it back.
 const std::string job_line = "\"$0\" 2>&3\r\n";
 
-bool line_mode_and_echo(const termios& settings) {
-    return (settings.c_lflag & (ECHO | ICANON)) == (ECHO | ICANON);
-}
-
 struct Suspension {
     const char* name;
+    int stops;                  // how many times Ctrl-Z is typed, each followed by fg
     std::string then;           // what the shell does while the job is stopped
     std::string while_stopped;  // what it has written by the time it brings the job back
+    std::vector<std::string> extra_env;
 };
 
 void PrintTo(const Suspension& suspension, std::ostream* os) { *os << suspension.name; }
@@ -99,36 +132,120 @@ void PrintTo(const Suspension& suspension, std::ostream* os) { *os << suspension
 class PauseUnderJobControl : public testing::TestWithParam<Suspension> {};
 
 TEST_P(PauseUnderJobControl, ctrl_z_gives_the_terminal_back_and_fg_resumes_the_pause) {
-    Terminal terminal(as_a_job(GetParam().then), programs::env());
+    const auto& suspension = GetParam();
+    Terminal terminal(as_a_job(suspension.stops, suspension.then), programs::env(suspension.extra_env));
     reach_the_pause(terminal);
-    terminal.read_for(100ms);
-    ASSERT_FALSE(line_mode_and_echo(terminal.settings()));
+    ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
 
-    terminal.type("\x1a");  // Ctrl-Z
-    const auto stopped = terminal.read_until(GetParam().while_stopped);
-    ASSERT_TRUE(stopped.ends_with(GetParam().while_stopped)) << stopped;
-    EXPECT_TRUE(line_mode_and_echo(terminal.settings())) << "the terminal stayed without echo while stopped";
+    const std::string back = "fg\r\n" + job_line + prompt;
+    for (int stop = 1; stop <= suspension.stops; ++stop) {
+        SCOPED_TRACE(testing::Message() << "stop " << stop);
+        terminal.type("\x1a");  // Ctrl-Z
+        const auto stopped = terminal.read_until(suspension.while_stopped);
+        ASSERT_TRUE(stopped.ends_with(suspension.while_stopped)) << stopped;
+        EXPECT_TRUE(line_mode_and_echo(terminal.settings()))
+            << "the terminal stayed without echo while stopped";
 
-    // fg writes the job's command line, then the job goes on waiting at the pause.
-    terminal.read_until("fg\r\n" + job_line, 5000ms);
-    terminal.read_for(300ms);
-    ASSERT_TRUE(terminal.running()) << terminal.read_for(0ms);
-    EXPECT_FALSE(line_mode_and_echo(terminal.settings())) << "the pause was not put back in force";
-    terminal.read_for(300ms);
-    ASSERT_TRUE(terminal.running()) << "the pause ended without a key";
-
-    // The pause ends its line after the key, below the line of fg.
-    key_ends_the_pause(terminal, "x", "fg\r\n" + job_line + "\r\n");
+        // fg writes the job's command line; the program writes its prompt again below it, as
+        // the shell's lines have taken the old one off the screen, and goes on waiting.
+        const auto resumed = terminal.read_until(back);
+        ASSERT_TRUE(resumed.ends_with(back)) << resumed;
+        still_waiting(terminal);
+    }
+    key_ends_the_pause(terminal, "x", job_line + prompt + "\r\nended 0\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PauseUnderJobControl,
-                         testing::Values(Suspension{"stopped_then_fg", "", "stopped 148\r\n"},
-                                         // Continued in the background, the program must not take the
-                                         // terminal from the shell: the kernel stops it again until fg.
-                                         Suspension{"continued_in_the_background_then_fg",
-                                                    "bg; sleep 1; jobs; echo checked; ",
-                                                    "Stopped                 " + job_line + "checked\r\n"}),
+const Suspension suspensions[] = {
+    {"stopped_then_fg", 1, "", "stopped 148\r\n", {}},
+    {"stopped_twice", 2, "", "stopped 148\r\n", {}},
+    // Continued in the background, the program must not take the terminal from the shell: the
+    // kernel stops it again until fg.
+    {"continued_in_the_background_then_fg",
+     1,
+     "bg; sleep 1; jobs; echo checked; ",
+     "Stopped                 " + job_line + "checked\r\n",
+     {}},
+#ifdef DELAYED_READ_PRELOAD
+    // A stop just before the pause's read starts: the library holds that read back for two
+    // seconds, so the Ctrl-Z lands there every time.
+    {"stopped_just_before_the_read", 1, "", "stopped 148\r\n", {"LD_PRELOAD=" DELAYED_READ_PRELOAD}},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PauseUnderJobControl, testing::ValuesIn(suspensions), programs::by_name());
+
+struct Kill {
+    const char* name;
+    std::string command;   // what the shell sends the stopped job
+    std::string reported;  // how the shell then reports the job's end
+};
+
+void PrintTo(const Kill& kill, std::ostream* os) { *os << kill.name; }
+
+class StoppedAtThePause : public testing::TestWithParam<Kill> {};
+
+// In the background the terminal is the shell's, so the program leaves it alone and dies at
+// once, rather than being stopped again for touching it.
+TEST_P(StoppedAtThePause, a_signal_ends_the_stopped_job) {
+    Terminal terminal({"/bin/bash", "-c",
+                       "exec 3>&2 2>/dev/tty; set -m; \"$0\" 2>&3; " + GetParam().command + "; sleep 1; jobs",
+                       programs::planimetro()[0]},
+                      programs::env());
+    reach_the_pause(terminal);
+    ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
+    terminal.type("\x1a");
+    const auto outcome = terminal.wait();
+    EXPECT_FALSE(outcome.timed_out);
+    const std::string stopped = "Stopped                 " + job_line;
+    const auto stop = outcome.out.find(prompt + "\r\n[1]+  " + stopped);
+    ASSERT_NE(stop, std::string::npos) << outcome.out;
+    const auto after_the_stop = outcome.out.substr(stop + prompt.size() + 8 + stopped.size());
+    EXPECT_THAT(after_the_stop, testing::HasSubstr(GetParam().reported));
+    EXPECT_THAT(after_the_stop, testing::Not(testing::HasSubstr("Stopped"))) << "the job is still stopped";
+    EXPECT_TRUE(harness::same_settings(terminal.settings(), terminal.initial_settings()));
+}
+
+// bash continues a stopped job after SIGTERM and SIGHUP; another signal waits for a continue.
+INSTANTIATE_TEST_SUITE_P(Cases, StoppedAtThePause,
+                         testing::Values(Kill{"sigterm", "kill %1", "Terminated"},
+                                         Kill{"sighup", "kill -HUP %1", "Hangup"},
+                                         Kill{"sigint", "kill -INT %1; kill -CONT %1", "Interrupt"}),
                          programs::by_name());
+
+struct Ignored {
+    const char* name;
+    std::vector<std::string> command;
+    std::string keys;  // typed at the pause
+    int number;        // then sent to the terminal's process group, when not 0
+};
+
+void PrintTo(const Ignored& ignored, std::ostream* os) { *os << ignored.name; }
+
+class IgnoredAtStart : public testing::TestWithParam<Ignored> {};
+
+// nohup, `trap ''` and the background jobs of a shell without job control start a program with
+// signals ignored, and they must stay so during the pause.
+TEST_P(IgnoredAtStart, signals_ignored_at_start_leave_the_pause_waiting) {
+    Terminal terminal(GetParam().command, programs::env());
+    reach_the_pause(terminal);
+    ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
+    terminal.type(GetParam().keys);
+    if (GetParam().number != 0) {
+        terminal.signal(GetParam().number);
+    }
+    still_waiting(terminal);
+    key_ends_the_pause(terminal, "x", prompt + "\r\nended 0\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IgnoredAtStart,
+    testing::Values(
+        Ignored{"int_quit_hup",
+                {"/bin/bash", "-c", "trap '' INT QUIT HUP; \"$0\"; echo ended $?", programs::planimetro()[0]},
+                "\x03\x1c",
+                SIGHUP},
+        Ignored{"tstp_under_job_control", as_a_job(0, "", "env --ignore-signal=TSTP \"$0\""), "\x1a", 0}),
+    programs::by_name());
 
 TEST(PlanimetroTerminal, area_path_ends_without_a_pause) {
     Terminal terminal(programs::planimetro(), programs::env());
@@ -155,6 +272,20 @@ TEST(PariTerminal, pauses_after_the_verdict_until_a_key) {
     EXPECT_EQ(terminal.settings().c_lflag & (ECHO | ICANON), 0U);
 
     key_ends_the_pause(terminal, " ", prompt + "\r\n");
+}
+
+// As in `planimetro | tee log`: the key still comes from the terminal, and the pipe gets the
+// verdict's single byte whatever the locale.
+TEST(PariTerminal, with_output_to_a_pipe_the_pause_waits_and_the_verdict_keeps_the_single_byte) {
+    Terminal terminal({"/bin/sh", "-c", "\"$0\" | cat", programs::pari()[0]},
+                      programs::env({}, "LC_ALL=C.UTF-8"));
+    terminal.read_until("primo numero\r\n");
+    terminal.type("7\n");
+    const auto shown = terminal.read_until(prompt);
+    ASSERT_TRUE(shown.ends_with("1\r\nil numero inserito \xE8 dispari\r\n" + prompt))
+        << testing::PrintToString(shown);
+    still_waiting(terminal);
+    key_ends_the_pause(terminal, "x", prompt + "\r\n");
 }
 
 struct Accent {
