@@ -39,6 +39,17 @@ endif()
 # Flags for the programs themselves, not for the tests.
 add_library(planimetro_pari_program_options INTERFACE)
 target_link_libraries(planimetro_pari_program_options INTERFACE planimetro_pari_options)
+if(PLANIMETRO_PARI_STATIC AND NOT PLANIMETRO_PARI_SANITIZERS)
+    # macOS cannot link a program static, and a system may lack the static C or C++ library.
+    include(CheckCXXSourceCompiles)
+    set(CMAKE_REQUIRED_LINK_OPTIONS -static)
+    check_cxx_source_compiles("#include <iostream>\nint main() { std::cout << 0; }" PLANIMETRO_PARI_STATIC_LINKS)
+    unset(CMAKE_REQUIRED_LINK_OPTIONS)
+    if(NOT PLANIMETRO_PARI_STATIC_LINKS)
+        message(STATUS "A static link fails here: the programs are linked dynamically")
+        set(PLANIMETRO_PARI_STATIC OFF)
+    endif()
+endif()
 if(PLANIMETRO_PARI_STATIC)
     # Most of a dynamic C++ dialogue's work is the loader's; a static program skips it.
     target_link_options(planimetro_pari_program_options INTERFACE -static)

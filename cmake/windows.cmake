@@ -1,7 +1,19 @@
 # The Windows executables: the programs cross-built by MinGW-w64 into <build>/bin, while the
 # tests that run them under Wine are built for this machine. For the packages, the same build
-# makes the Windows zip beside the Debian package.
+# makes the Windows zip beside the Debian package. Wine only runs the tests: the executables
+# build without it.
 include(ExternalProject)
+
+planimetro_pari_find_tool(PLANIMETRO_PARI_MINGW_CXX x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix
+    "The Windows executables")
+set(windows_package_args)
+if(PLANIMETRO_PARI_PACKAGE)
+    planimetro_pari_find_tool(PLANIMETRO_PARI_ZIP zip zip "The Windows zip")
+    set(windows_package_args
+        -DPLANIMETRO_PARI_PACKAGE=ON
+        -DPLANIMETRO_PARI_PACKAGE_DIR=${CMAKE_BINARY_DIR}
+        -DPLANIMETRO_PARI_ZIP=${PLANIMETRO_PARI_ZIP})
+endif()
 
 set(WINDOWS_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
 ExternalProject_Add(windows_programs
@@ -15,8 +27,7 @@ ExternalProject_Add(windows_programs
         -DBUILD_TESTING=OFF
         -DPLANIMETRO_PARI_STATIC=ON
         -DPLANIMETRO_PARI_WARNINGS_AS_ERRORS=${PLANIMETRO_PARI_WARNINGS_AS_ERRORS}
-        -DPLANIMETRO_PARI_PACKAGE=${PLANIMETRO_PARI_PACKAGE}
-        -DPLANIMETRO_PARI_PACKAGE_DIR=${CMAKE_BINARY_DIR}
+        ${windows_package_args}
     # Installed where the build wants the executables, even while cpack installs the native
     # build into a staging folder of its own.
     INSTALL_COMMAND ${CMAKE_COMMAND} -E env --unset=DESTDIR ${CMAKE_COMMAND} --install <BINARY_DIR>

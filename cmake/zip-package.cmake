@@ -2,7 +2,7 @@
 # commit. The files stand at the top of the zip, since Windows's "Extract all" makes the
 # folder itself; each has the commit's time, in UTC, and no owner, in a fixed order.
 set(staging ${CPACK_TEMPORARY_DIRECTORY})
-set(zip_file ${CPACK_TOPLEVEL_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.zip)
+set(zip_file ${CPACK_PLANIMETRO_PARI_PACKAGE_DIR}/${CPACK_PACKAGE_FILE_NAME}.zip)
 
 file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${staging} ${staging}/*)
 list(SORT files)
@@ -19,4 +19,4 @@ file(REMOVE ${zip_file})
 set(ENV{TZ} UTC)
 execute_process(COMMAND ${CPACK_PLANIMETRO_PARI_ZIP} -X -9 -q ${zip_file} ${files}
     WORKING_DIRECTORY ${staging} COMMAND_ERROR_IS_FATAL ANY)
-set(CPACK_EXTERNAL_BUILT_PACKAGES ${zip_file})
+message(STATUS "The Windows zip: ${zip_file}")
