@@ -32,7 +32,7 @@ endif()
 if(WIN32)
     # CPack's own ZIP generator writes the builder's user and group ids into every entry, so
     # the zip is made by Info-ZIP's zip from CPack's staging folder instead.
-    planimetro_pari_find_tool(PLANIMETRO_PARI_ZIP zip zip "The Windows zip")
+    planimetro_pari_find_tool(PLANIMETRO_PARI_ZIP zip zip "The Windows zip needs")
     set(CPACK_GENERATOR External)
     set(CPACK_EXTERNAL_ENABLE_STAGING ON)
     set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/zip-package.cmake)
@@ -45,9 +45,9 @@ if(WIN32)
 else()
     # Without dpkg-shlibdeps CPack would write a package with no dependencies, and without
     # file it stops half-way; perl sets the modes of the package's own members.
-    planimetro_pari_find_tool(PLANIMETRO_PARI_SHLIBDEPS dpkg-shlibdeps dpkg-dev "The Debian package")
-    planimetro_pari_find_tool(PLANIMETRO_PARI_FILE file file "The Debian package")
-    planimetro_pari_find_tool(PLANIMETRO_PARI_PERL perl perl-base "The Debian package")
+    planimetro_pari_find_tool(PLANIMETRO_PARI_SHLIBDEPS dpkg-shlibdeps dpkg-dev "The Debian package needs")
+    planimetro_pari_find_tool(PLANIMETRO_PARI_FILE file file "The Debian package needs")
+    planimetro_pari_find_tool(PLANIMETRO_PARI_PERL perl perl-base "The Debian package needs")
     set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb-member-modes.cmake)
     set(CPACK_PLANIMETRO_PARI_PERL ${PLANIMETRO_PARI_PERL})
     set(CPACK_PACKAGE_DIRECTORY ${PLANIMETRO_PARI_PACKAGE_DIR})

@@ -5,10 +5,10 @@
 include(ExternalProject)
 
 planimetro_pari_find_tool(PLANIMETRO_PARI_MINGW_CXX x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix
-    "The Windows executables")
+    "The Windows executables need")
 set(windows_package_args)
 if(PLANIMETRO_PARI_PACKAGE)
-    planimetro_pari_find_tool(PLANIMETRO_PARI_ZIP zip zip "The Windows zip")
+    planimetro_pari_find_tool(PLANIMETRO_PARI_ZIP zip zip "The Windows zip needs")
     set(windows_package_args
         -DPLANIMETRO_PARI_PACKAGE=ON
         -DPLANIMETRO_PARI_PACKAGE_DIR=${CMAKE_BINARY_DIR}
