@@ -6,8 +6,9 @@
 float calcolaareaq(float lato) { return lato * lato; }
 
 float calcolaareat(float base, float altezza) {
-    // Every product of two whole numbers below 2^31 is exact in double, so the area is rounded
-    // once. Adding zero turns the -0 of a zero base by a negative height into 0.
+    // The factors are single precision, 24 significant bits each, so their product fits the 53
+    // of a double exactly, as does its half: the area is rounded once, to single precision.
+    // Adding zero turns the -0 of a zero base by a negative height into 0.
     return static_cast<float>(static_cast<double>(base) * static_cast<double>(altezza) / 2.0 + 0.0);
 }
 

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -101,10 +102,13 @@ void drain_all(int fd, std::string& into) {
 }  // namespace
 
 std::vector<std::string> command(const std::string& program, const std::string& emulator) {
-    if (emulator.empty()) {
-        return {program};
+    std::vector<std::string> words;
+    std::istringstream split(emulator);
+    for (std::string word; split >> word;) {
+        words.push_back(word);
     }
-    return {emulator, program};
+    words.push_back(program);
+    return words;
 }
 
 std::vector<std::string> clean_env(std::vector<std::string> extra, const std::string& locale) {

@@ -30,7 +30,8 @@ struct Options {
     std::chrono::milliseconds timeout = 5000ms;
 };
 
-// The command line that runs a program: its path, behind an emulator where there is one.
+// The command line that runs a program: its path, behind an emulator where there is one (Wine,
+// or valgrind), whose own words `emulator` holds, separated by blanks.
 std::vector<std::string> command(const std::string& program, const std::string& emulator);
 
 // An environment of its own for the program: a search path, the locale setting given (the C
