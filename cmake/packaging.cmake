@@ -30,15 +30,19 @@ if(NOT DEFINED PLANIMETRO_PARI_PACKAGE_DIR)
 endif()
 
 if(WIN32)
-    # CPack's own ZIP generator writes the builder's user and group ids into every entry, so
-    # the zip is made by Info-ZIP's zip from CPack's staging folder instead.
+    # CPack's own ZIP generator writes the builder's user and group ids into every entry, and
+    # its NSIS one an installer of its own design, so a script makes both from CPack's staging
+    # folder instead: the zip by Info-ZIP's zip, the installer by makensis.
     planimetro_pari_find_tool(PLANIMETRO_PARI_ZIP zip zip "The Windows zip needs")
+    planimetro_pari_find_tool(PLANIMETRO_PARI_MAKENSIS makensis nsis "The Windows installer needs")
     set(CPACK_GENERATOR External)
     set(CPACK_EXTERNAL_ENABLE_STAGING ON)
-    set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/zip-package.cmake)
+    set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/windows-packages.cmake)
     set(CPACK_PLANIMETRO_PARI_ZIP ${PLANIMETRO_PARI_ZIP})
+    set(CPACK_PLANIMETRO_PARI_MAKENSIS ${PLANIMETRO_PARI_MAKENSIS})
+    set(CPACK_PLANIMETRO_PARI_INSTALLER_SCRIPT ${PROJECT_SOURCE_DIR}/packaging/installer.nsi)
     set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win64)
-    # The script writes the zip there itself; CPack's own folder keeps the description of the
+    # The script writes the zip and the installer there itself; CPack's own folder keeps the description of the
     # package that its External generator writes, which nobody reads.
     set(CPACK_PLANIMETRO_PARI_PACKAGE_DIR ${PLANIMETRO_PARI_PACKAGE_DIR})
     set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})

@@ -9,10 +9,12 @@ planimetro_pari_find_tool(PLANIMETRO_PARI_MINGW_CXX x86_64-w64-mingw32-g++-posix
 set(windows_package_args)
 if(PLANIMETRO_PARI_PACKAGE)
     planimetro_pari_find_tool(PLANIMETRO_PARI_ZIP zip zip "The Windows zip needs")
+    planimetro_pari_find_tool(PLANIMETRO_PARI_MAKENSIS makensis nsis "The Windows installer needs")
     set(windows_package_args
         -DPLANIMETRO_PARI_PACKAGE=ON
         -DPLANIMETRO_PARI_PACKAGE_DIR=${CMAKE_BINARY_DIR}
-        -DPLANIMETRO_PARI_ZIP=${PLANIMETRO_PARI_ZIP})
+        -DPLANIMETRO_PARI_ZIP=${PLANIMETRO_PARI_ZIP}
+        -DPLANIMETRO_PARI_MAKENSIS=${PLANIMETRO_PARI_MAKENSIS})
 endif()
 
 set(WINDOWS_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
