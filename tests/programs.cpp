@@ -1,7 +1,8 @@
 // What the programs' output looks like on the platform they were built for.
 #include "programs.hpp"
 
-#include <ostream>
+#include <iostream>
+#include <sstream>
 
 namespace programs {
 
@@ -13,6 +14,25 @@ std::string replace_all(std::string within, const std::string& what, const std::
         within.replace(at, what.size(), with);
     }
     return within;
+}
+
+// Under Wine the command interpreter behind the pause is a process of its own, and Wine was
+// seen, once in many runs, not to run it: the dialogue came back whole but for the interpreter's
+// prompt, as when cmd.exe cannot be loaded at all. Wine's trace of the processes it creates
+// tells that case from a pause the program never asked for, and only the former is run again.
+// The trace's lines are Wine's, and are taken out of what the program wrote on standard error.
+const std::string pause_asked = R"(cmdline L"C:\\windows\\system32\\cmd.exe /c PAUSE")";
+const std::string interpreter_prompt = "Press any key to continue... ";
+
+std::string without_wine_trace(const std::string& err) {
+    std::string own;
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(":trace:process:") != 4) {
+            own += line + "\n";
+        }
+    }
+    return own;
 }
 
 }  // namespace
@@ -28,13 +48,26 @@ void PrintTo(const Dialogue& dialogue, std::ostream* os) { *os << dialogue.name;
 
 void check_dialogue(const std::vector<std::string>& program, const Dialogue& dialogue) {
     harness::Options options;
-    options.env = env({}, dialogue.locale);
+    options.env =
+        env(windows ? std::vector<std::string>{"WINEDEBUG=-all,trace+process"} : std::vector<std::string>{},
+            dialogue.locale);
     // Wine's first start of a program in a prefix can take seconds.
     options.timeout = windows ? 30000ms : 5000ms;
-    const auto outcome = harness::run(program, dialogue.input, options);
+    const std::string expected = as_written(dialogue.output);
+    harness::Outcome outcome;
+    for (int run = 1; run <= 3; ++run) {
+        outcome = harness::run(program, dialogue.input, options);
+        const bool interpreter_lost = windows && expected.ends_with(interpreter_prompt) &&
+                                      !outcome.out.ends_with(interpreter_prompt) &&
+                                      outcome.err.find(pause_asked) != std::string::npos;
+        if (!interpreter_lost) {
+            break;
+        }
+        std::cerr << "run " << run << ": the program asked for the pause, and Wine did not run cmd.exe\n";
+    }
     ASSERT_FALSE(outcome.timed_out);
-    EXPECT_EQ(outcome.out, as_written(dialogue.output));
-    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.out, expected);
+    EXPECT_EQ(windows ? without_wine_trace(outcome.err) : outcome.err, "");
     EXPECT_EQ(outcome.signal, 0);
     EXPECT_EQ(outcome.status, 0);
 }
