@@ -48,11 +48,8 @@ void PrintTo(const Dialogue& dialogue, std::ostream* os) { *os << dialogue.name;
 
 void check_dialogue(const std::vector<std::string>& program, const Dialogue& dialogue) {
     harness::Options options;
-    options.env =
-        env(windows ? std::vector<std::string>{"WINEDEBUG=-all,trace+process"} : std::vector<std::string>{},
-            dialogue.locale);
-    // Wine's first start of a program in a prefix can take seconds.
-    options.timeout = windows ? 30000ms : 5000ms;
+    options.env = windows ? env({"WINEDEBUG=-all,trace+process"}, dialogue.locale) : env({}, dialogue.locale);
+    options.timeout = run_timeout;
     const std::string expected = as_written(dialogue.output);
     harness::Outcome outcome;
     for (int run = 1; run <= 3; ++run) {

@@ -22,6 +22,9 @@ inline constexpr bool windows = true;
 inline constexpr bool windows = false;
 #endif
 
+// How long one piped run may take: Wine's first start of a program in a prefix can take seconds.
+inline constexpr std::chrono::milliseconds run_timeout = windows ? 30000ms : 5000ms;
+
 inline std::vector<std::string> planimetro() { return harness::command(PLANIMETRO_PATH, EMULATOR); }
 inline std::vector<std::string> pari() { return harness::command(PARI_PATH, EMULATOR); }
 
@@ -72,7 +75,7 @@ struct Dialogue {
     std::string locale = "LC_ALL=C";
 };
 
-// Test names show the case's name, not its bytes.
+// A case is shown by its name, not by its bytes.
 void PrintTo(const Dialogue& dialogue, std::ostream* os);
 
 // Runs the program piped with the dialogue's input: its output must be exactly the dialogue's

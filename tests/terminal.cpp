@@ -102,18 +102,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, PauseEndsBySignal,
                          programs::by_name());
 
 // The program as the foreground job of a shell with job control, so that its process group is
-// not orphaned and the terminal's stop signals reach it. Each of `stops` times the job stops,
-// the shell says so with its status, does `then`, and brings it back with fg; at the end it
-// writes the job's status. (A job that stops inside a loop would break the loop.) The shell
-// takes its terminal from standard error, so that goes to the terminal, and the program's own
-// to the test.
+// not orphaned and the terminal's stop signals reach it; once it has stopped or ended, the shell
+// runs `after`. The shell takes its terminal from standard error, so that goes to the terminal,
+// and the program's own to the test.
+std::vector<std::string> in_a_job_shell(const std::string& after, const std::string& program = "\"$0\"") {
+    return {"/bin/bash", "-c", "exec 3>&2 2>/dev/tty; set -m; " + program + " 2>&3; " + after,
+            programs::planimetro()[0]};
+}
+
+// Each of `stops` times the job stops, the shell says so with its status, does `then`, and
+// brings it back with fg; at the end it writes the job's status. (A job that stops inside a
+// loop would break the loop.)
 std::vector<std::string> as_a_job(int stops, const std::string& then = "",
                                   const std::string& program = "\"$0\"") {
-    std::string script = "exec 3>&2 2>/dev/tty; set -m; " + program + " 2>&3; ";
+    std::string after;
     for (int stop = 0; stop < stops; ++stop) {
-        script += "echo stopped $?; " + then + "sleep 1; echo fg; fg; ";
+        after += "echo stopped $?; " + then + "sleep 1; echo fg; fg; ";
     }
-    return {"/bin/bash", "-c", script + "echo ended $?", programs::planimetro()[0]};
+    return in_a_job_shell(after + "echo ended $?", program);
 }
 
 // How the shell shows the job, as fg brings it back.
@@ -187,19 +193,16 @@ class StoppedAtThePause : public testing::TestWithParam<Kill> {};
 // In the background the terminal is the shell's, so the program leaves it alone and dies at
 // once, rather than being stopped again for touching it.
 TEST_P(StoppedAtThePause, a_signal_ends_the_stopped_job) {
-    Terminal terminal({"/bin/bash", "-c",
-                       "exec 3>&2 2>/dev/tty; set -m; \"$0\" 2>&3; " + GetParam().command + "; sleep 1; jobs",
-                       programs::planimetro()[0]},
-                      programs::env());
+    Terminal terminal(in_a_job_shell(GetParam().command + "; sleep 1; jobs"), programs::env());
     reach_the_pause(terminal);
     ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
     terminal.type("\x1a");
     const auto outcome = terminal.wait();
     EXPECT_FALSE(outcome.timed_out);
-    const std::string stopped = "Stopped                 " + job_line;
-    const auto stop = outcome.out.find(prompt + "\r\n[1]+  " + stopped);
+    const std::string stopped = prompt + "\r\n[1]+  Stopped                 " + job_line;
+    const auto stop = outcome.out.find(stopped);
     ASSERT_NE(stop, std::string::npos) << outcome.out;
-    const auto after_the_stop = outcome.out.substr(stop + prompt.size() + 8 + stopped.size());
+    const auto after_the_stop = outcome.out.substr(stop + stopped.size());
     EXPECT_THAT(after_the_stop, testing::HasSubstr(GetParam().reported));
     EXPECT_THAT(after_the_stop, testing::Not(testing::HasSubstr("Stopped"))) << "the job is still stopped";
     EXPECT_TRUE(harness::same_settings(terminal.settings(), terminal.initial_settings()));

@@ -24,7 +24,7 @@ TEST_P(WriteError, is_reported_on_standard_error_with_status_1) {
     harness::Options options;
     options.env = programs::env();
     options.stdout_to = GetParam().stdout_to;
-    options.timeout = programs::windows ? 30000ms : 5000ms;
+    options.timeout = programs::run_timeout;
     const auto outcome = harness::run(GetParam().program, GetParam().input, options);
     EXPECT_EQ(outcome.err, programs::as_written(GetParam().message));
     EXPECT_EQ(outcome.status, 1);
