@@ -7,12 +7,9 @@ set(base ${CPACK_PLANIMETRO_PARI_PACKAGE_DIR}/${CPACK_PACKAGE_FILE_NAME})
 
 file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${staging} ${staging}/*)
 list(SORT files)
-if(DEFINED ENV{SOURCE_DATE_EPOCH})
-    foreach(file IN LISTS files)
-        execute_process(COMMAND touch --no-dereference --date=@$ENV{SOURCE_DATE_EPOCH} ${file}
-            WORKING_DIRECTORY ${staging} COMMAND_ERROR_IS_FATAL ANY)
-    endforeach()
-endif()
+# cpack's project file has set the time stamp, from the changelog when the builder gave none.
+execute_process(COMMAND touch --no-dereference --date=@$ENV{SOURCE_DATE_EPOCH} ${files}
+    WORKING_DIRECTORY ${staging} COMMAND_ERROR_IS_FATAL ANY)
 
 file(REMOVE ${base}.zip ${base}-setup.exe)
 # A zip keeps local times: in UTC they are the same everywhere. -X leaves out the extra fields
