@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,6 +101,21 @@ std::string screen_until(Terminal& terminal, std::string_view tail) {
     return screen;
 }
 
+// Starts `command` at Wine's console and waits for the screen to end with `opening`. Wine was
+// seen, once in many runs, to write nothing at all to the terminal for its whole wait, as when
+// it fails to start the command interpreter; only a start that showed nothing at all is made
+// again, so a program that writes or pauses wrongly still fails.
+std::unique_ptr<Terminal> at_console(const std::vector<std::string>& command,
+                                     const std::vector<std::string>& env, std::string_view opening) {
+    for (int start = 1;; ++start) {
+        auto terminal = std::make_unique<Terminal>(command, env);
+        if (!screen_until(*terminal, opening).empty() || start == 3) {
+            return terminal;
+        }
+        std::cerr << "start " << start << ": Wine showed nothing at the console\n";
+    }
+}
+
 // Types once Wine's console reads the terminal key by key: keys typed before that go through the
 // terminal's own line editing, which turns Enter into a line feed that the console does not take
 // for Enter.
@@ -147,13 +164,13 @@ class PariConsole : public testing::TestWithParam<Console> {};
 // test tells the ways of writing apart.
 TEST_P(PariConsole, shows_the_accented_verdict_whatever_the_code_page) {
     const auto& console = GetParam();
-    Terminal terminal(from_cmd(PARI_PATH, console.code_page), italian_console());
-    screen_until(terminal, "primo numero\n");
-    type_at_console(terminal, console.typed + "\r");
-    const auto at_pause = screen_until(terminal, pause_prompt);
+    const auto terminal =
+        at_console(from_cmd(PARI_PATH, console.code_page), italian_console(), "primo numero\n");
+    type_at_console(*terminal, console.typed + "\r");
+    const auto at_pause = screen_until(*terminal, pause_prompt);
     ASSERT_TRUE(at_pause.ends_with(pause_prompt)) << at_pause;
 
-    const auto outcome = one_key_ends_the_pause(terminal);
+    const auto outcome = one_key_ends_the_pause(*terminal);
     EXPECT_EQ(on_screen(outcome.out),
               "questo programma determina se il numero\n"
               " inserito in input e' pari o dispari    \n"
@@ -177,24 +194,23 @@ INSTANTIATE_TEST_SUITE_P(CodePages, PariConsole,
 // the è as U+00E8, in one write. A raw 0xE8 through the C runtime would show Þ on a real
 // Windows console in code page 850; Wine's C runtime writes such bytes one at a time instead.
 TEST(PariConsoleWrite, verdict_goes_to_the_console_as_wide_characters) {
-    Terminal terminal(programs::pari(), italian_console({"WINEDEBUG=-all,trace+console"}));
-    screen_until(terminal, "primo numero\n");
-    type_at_console(terminal, "7\r");
-    screen_until(terminal, pause_prompt);
-    const auto outcome = one_key_ends_the_pause(terminal);
+    const auto terminal =
+        at_console(programs::pari(), italian_console({"WINEDEBUG=-all,trace+console"}), "primo numero\n");
+    type_at_console(*terminal, "7\r");
+    screen_until(*terminal, pause_prompt);
+    const auto outcome = one_key_ends_the_pause(*terminal);
     EXPECT_NE(outcome.err.find("WriteConsoleW ("), std::string::npos) << "no console trace";
     EXPECT_NE(outcome.err.find(",L\"il numero inserito \\00e8 dispari\",28,"), std::string::npos);
     EXPECT_EQ(outcome.err.find(",L\"\\00e8\",1,"), std::string::npos) << "the è went through as a byte";
 }
 
 TEST(PlanimetroConsole, wrong_choice_waits_at_the_command_interpreters_pause) {
-    Terminal terminal(programs::planimetro(), italian_console());
-    screen_until(terminal, "un triangolo\n");
-    type_at_console(terminal, "3\r");
-    const auto at_pause = screen_until(terminal, pause_prompt);
+    const auto terminal = at_console(programs::planimetro(), italian_console(), "un triangolo\n");
+    type_at_console(*terminal, "3\r");
+    const auto at_pause = screen_until(*terminal, pause_prompt);
     ASSERT_TRUE(at_pause.ends_with("3\nHai sbagliato  a scrivere\n" + pause_prompt)) << at_pause;
 
-    EXPECT_EQ(one_key_ends_the_pause(terminal).err, "");
+    EXPECT_EQ(one_key_ends_the_pause(*terminal).err, "");
 }
 
 }  // namespace
