@@ -1,0 +1,209 @@
+#!/usr/bin/env bash
+# The packages' own tests, run by CTest once cpack has made them: check-packages.sh CHECK, in the
+# build folder that holds the packages, with the tools in WINE and WINESERVER where a check needs
+# them. Each CHECK stands alone, but for the installer's, which need `installer_install` first.
+set -Eeuo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../tests/expect.sh"
+check=$1
+version=1.0.0
+scratch=package-checks/$check
+rm -rf "$scratch"
+mkdir -p "$scratch"
+
+# The one Debian package, whatever its architecture.
+deb() {
+    local debs=(planimetro-pari_"$version"_*.deb)
+    expect "Debian packages made" 1 "${#debs[@]}"
+    [ -e "${debs[0]}" ] || { echo "no Debian package in $PWD" >&2; return 1; }
+    echo "${debs[0]}"
+}
+zip=planimetro-pari-$version-win64.zip
+setup=planimetro-pari-$version-win64-setup.exe
+
+# Wine in a prefix of this check's own, kept quiet, and out of the desktop's menus.
+wine_prefix() {
+    export WINEPREFIX=$PWD/package-checks/${1:-$check}/wine WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
+}
+installed="C:\\Program Files\\planimetro-pari"
+unix_installed() { echo "$WINEPREFIX/drive_c/Program Files/planimetro-pari"; }
+unix_menu() { echo "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/planimetro e pari"; }
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\planimetro-pari'
+
+# The fields of a Windows shortcut (.lnk), one a line: its target from the link information, its
+# arguments, working folder, icon and index, and comment.
+lnk_fields() {
+    perl -e '
+        local $/; open(my $f, "<:raw", $ARGV[0]) or die "$ARGV[0]: $!\n"; my $b = <$f>;
+        my ($flags, $icon) = (unpack("V", substr($b, 20, 4)), unpack("V", substr($b, 56, 4)));
+        my $at = 76;
+        $at += 2 + unpack("v", substr($b, $at, 2)) if $flags & 1;
+        my $target = "";
+        if ($flags & 2) {
+            my $info = substr($b, $at, unpack("V", substr($b, $at, 4)));
+            my ($base, $suffix) = unpack("V", substr($info, 16, 4)), unpack("V", substr($info, 24, 4));
+            ($target) = unpack("Z*", substr($info, $base)) if unpack("V", substr($info, 8, 4)) & 1;
+            $target .= (unpack("Z*", substr($info, $suffix)))[0] if $suffix;
+            $at += length $info;
+        }
+        my %s;
+        for my $field ([4, "comment"], [8, "relative"], [16, "folder"], [32, "arguments"], [64, "icon"]) {
+            next unless $flags & $field->[0];
+            my $n = unpack("v", substr($b, $at, 2));
+            my $bytes = $flags & 128 ? 2 * $n : $n;
+            my $text = substr($b, $at + 2, $bytes);
+            $text = pack("U0U*", unpack("v*", $text)) if $flags & 128;
+            $text =~ s/\0+$//;  # Wine counts the terminating NUL too
+            $s{$field->[1]} = $text;
+            $at += 2 + $bytes;
+        }
+        binmode STDOUT, ":utf8";
+        print "target=$target\n";
+        print "$_=", $s{$_} // "", "\n" for qw(arguments folder);
+        print "icon=", $s{icon} // "", ",$icon\n";
+        print "comment=", $s{comment} // "", "\n";
+    ' "$1"
+}
+
+case $check in
+deb_contents)
+    deb=$(deb)
+    # The architecture in the name is dpkg's.
+    expect "the package's architecture" "$(dpkg --print-architecture)" "$(dpkg-deb --field "$deb" Architecture)"
+    expect "the package's files" "$(printf '%s\n' ./usr/bin/pari ./usr/bin/planimetro \
+        ./usr/share/doc/planimetro-pari/changelog.gz ./usr/share/doc/planimetro-pari/copyright \
+        ./usr/share/man/it/man1/pari.1.gz ./usr/share/man/it/man1/planimetro.1.gz \
+        ./usr/share/man/man1/pari.1.gz ./usr/share/man/man1/planimetro.1.gz)" \
+        "$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | LC_ALL=C sort)"
+    dpkg-deb -x "$deb" "$scratch"
+    for program in planimetro pari; do
+        file "$scratch/usr/bin/$program" | grep -q 'dynamically linked.*, stripped$' ||
+            { echo "not a dynamically linked, stripped program: $(file "$scratch/usr/bin/$program")" >&2; exit 1; }
+    done
+    ;;
+deb_lintian)
+    # Every tag, down to the pedantic ones, fails the check; lintian will not be quiet about root.
+    expect "lintian --info --pedantic" "" \
+        "$(lintian --info --pedantic "$(deb)" 2>&1 | grep -v '^running with root privileges' || true)"
+    ;;
+deb_dialogue)
+    dpkg-deb -x "$(deb)" "$scratch"
+    expect "dialogue of the packaged planimetro" "$(printf '%s\n' "Benvenuto" \
+        "Questo proramma calcola l'area di figure geometriche" "Digita 1 se vuoi calcolare l'area di un quadrato" \
+        "Digita 2 se vuoi calcolare l'area di un triangolo" "Inserisci base" "Inserisci altezza" \
+        "L'area calcolata e':7.5")" "$(printf '2 3 5\n' | "$scratch/usr/bin/planimetro")"
+    expect "verdict of the packaged pari" $'il numero inserito \xE8 dispari' \
+        "$(printf '7\n' | "$scratch/usr/bin/pari" | sed -n 6p)"
+    ;;
+deb_manual_pages)
+    dpkg-deb -x "$(deb)" "$scratch"
+    # Each message stands whole on one line of the page, in quotes, at any width it fits in.
+    messages_planimetro=("Inserisci lato" "Inserisci base" "Inserisci altezza" "L'area calcolata e':"
+        "Hai sbagliato  a scrivere" "Premere un tasto per continuare . . ."
+        "planimetro: errore di scrittura sull'output standard")
+    messages_pari=("immetti il valore del primo numero" "[DEBUG] il valore della divisione tra interi di a/b vale"
+        "il numero inserito è pari" "il numero inserito è dispari" "Premere un tasto per continuare . . ."
+        "pari: errore di scrittura sull'output standard")
+    for page in "$scratch"/usr/share/man/man1/*.1.gz "$scratch"/usr/share/man/it/man1/*.1.gz; do
+        name=${page#"$scratch"}
+        expect "man --warnings on $name" "" "$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)"
+        program=$(basename "$page" .1.gz)
+        declare -n messages=messages_$program
+        for width in 80 100; do
+            LC_ALL=C.UTF-8 MANWIDTH=$width man -l "$page" 2>/dev/null >"$scratch/page.txt"
+            for message in "${messages[@]}"; do
+                expect_in "$name at $width columns" "“$message”" "$scratch/page.txt"
+            done
+        done
+        unset -n messages
+        if [ "$program" = pari ]; then
+            expect_in "$name names the locale's variables" "LC_ALL, LC_CTYPE, LANG" "$scratch/page.txt"
+        fi
+    done
+    ;;
+zip_contents)
+    unzip -q "$zip" -d "$scratch"
+    expect "files in the zip" $'LEGGIMI.txt\ncopyright.txt\npari.exe\nplanimetro.exe' "$(LC_ALL=C ls "$scratch")"
+    for text in LEGGIMI.txt copyright.txt; do
+        expect "CR LF lines of $text" "$(wc -l <"$scratch/$text")" "$(grep -c $'\r$' "$scratch/$text")"
+    done
+    ;;
+zip_pari)
+    unzip -q "$zip" pari.exe -d "$scratch"
+    wine_prefix
+    expect "verdict of the zipped pari.exe" $'il numero inserito \xE8 dispari\r' \
+        "$(printf '7\n' | "$WINE" "$scratch/pari.exe" 2>/dev/null | sed -n 6p)"
+    "$WINESERVER" -k || true
+    ;;
+installer_install)
+    # The installer and the uninstaller's copy of itself may outlive the command: wait for all.
+    wine_prefix installer
+    rm -rf "$WINEPREFIX"
+    mkdir -p "${WINEPREFIX%/*}"
+    "$WINE" "$setup" /S 2>/dev/null
+    "$WINESERVER" -w
+    ;;
+installer_files)
+    wine_prefix installer
+    expect "installed files" $'LEGGIMI.txt\ncopyright.txt\ndisinstalla.exe\npari.exe\nplanimetro.exe' \
+        "$(LC_ALL=C ls "$(unix_installed)")"
+    unzip -q "$zip" -d "$scratch"
+    for file in LEGGIMI.txt copyright.txt pari.exe planimetro.exe; do
+        cmp "$scratch/$file" "$(unix_installed)/$file"
+    done
+    ;;
+installer_shortcuts)
+    wine_prefix installer
+    expect "Start-menu entries" $'Pari.lnk\nPlanimetro.lnk' "$(LC_ALL=C ls "$(unix_menu)")"
+    expect "the Planimetro shortcut" "target=C:\\windows\\system32\\cmd.exe
+arguments=/k \"$installed\\planimetro.exe\"
+folder=$installed
+icon=$installed\\planimetro.exe,0
+comment=Calcola l'area di un quadrato o di un triangolo" "$(lnk_fields "$(unix_menu)/Planimetro.lnk")"
+    expect "the Pari shortcut" "target=$installed\\pari.exe
+arguments=
+folder=$installed
+icon=$installed\\pari.exe,0
+comment=Dice se un numero intero e' pari o dispari" "$(lnk_fields "$(unix_menu)/Pari.lnk")"
+    ;;
+installer_uninstall_entry)
+    wine_prefix installer
+    # The size changes with every build of the programs; the rest is fixed.
+    expect "the uninstall entry" "
+HKEY_LOCAL_MACHINE\\${uninstall_key#HKLM\\}
+    DisplayIcon    REG_SZ    $installed\\planimetro.exe
+    DisplayName    REG_SZ    planimetro e pari
+    DisplayVersion    REG_SZ    $version
+    EstimatedSize    REG_DWORD    SIZE
+    InstallLocation    REG_SZ    $installed
+    NoModify    REG_DWORD    0x1
+    NoRepair    REG_DWORD    0x1
+    Publisher    REG_SZ    the planimetro-pari developers
+    QuietUninstallString    REG_SZ    \"$installed\\disinstalla.exe\" /S
+    UninstallString    REG_SZ    \"$installed\\disinstalla.exe\"" \
+        "$("$WINE" reg query "$uninstall_key" 2>/dev/null | tr -d '\r' |
+            sed 's/\(EstimatedSize    REG_DWORD    \)0x[1-9a-f][0-9a-f]*$/\1SIZE/')"
+    ;;
+installer_pari)
+    wine_prefix installer
+    expect "verdict of the installed pari.exe" $'il numero inserito \xE8 pari\r' \
+        "$(printf '4\n' | "$WINE" "$installed\\pari.exe" 2>/dev/null | sed -n 6p)"
+    ;;
+installer_uninstall)
+    # The uninstaller removes all it made, and only that: a file of the user's stays.
+    wine_prefix installer
+    echo mine >"$(unix_installed)/appunti.txt"
+    "$WINE" "$installed\\disinstalla.exe" /S 2>/dev/null
+    "$WINESERVER" -w
+    expect "what the uninstaller left in the program folder" appunti.txt "$(ls "$(unix_installed)")"
+    [ ! -e "$(unix_menu)" ] || { echo "the uninstaller left $(unix_menu)" >&2; exit 1; }
+    if "$WINE" reg query "$uninstall_key" >/dev/null 2>&1; then
+        echo "the uninstall entry is still there" >&2
+        exit 1
+    fi
+    "$WINESERVER" -k || true
+    ;;
+*)
+    echo "check-packages.sh: no check $check" >&2
+    exit 2
+    ;;
+esac
