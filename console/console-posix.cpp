@@ -37,8 +37,14 @@ constexpr int segnalifatali[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 
 // The terminal's modes are the program's only while it is in the foreground. From the
 // background a change would stop it with SIGTTOU, and the terminal is the shell's already.
-// A handler has nothing left to do when one of its calls fails, so their results are let go.
-bool inprimopiano() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
+// A terminal that is not the program's controlling one (setsid, a service supervisor, input
+// redirected from another terminal) has no foreground to lose and sends no SIGTTOU: the modes
+// are the program's. A handler has nothing left to do when one of its calls fails, so their
+// results are let go.
+bool inprimopiano() {
+    const pid_t gruppo = tcgetpgrp(STDIN_FILENO);
+    return gruppo == getpgrp() || (gruppo < 0 && errno == ENOTTY);
+}
 
 void restituisciterminale() {
     if (inprimopiano()) {
@@ -56,10 +62,17 @@ extern "C" void ripristinaeinterrompi(int segnale) {
 extern "C" void ripristinaesospendi(int segnale);
 extern "C" void riprendi(int segnale);
 
+// Each handler runs with the pause's other signals held back: a stop and a continue inside the
+// fatal handler, between its restore and its end, would put the pause's settings back for good.
 struct sigaction gestore(void (*funzione)(int)) {
     struct sigaction risultato {};
     risultato.sa_handler = funzione;
     sigemptyset(&risultato.sa_mask);
+    for (const int segnale : segnalifatali) {
+        sigaddset(&risultato.sa_mask, segnale);
+    }
+    sigaddset(&risultato.sa_mask, SIGTSTP);
+    sigaddset(&risultato.sa_mask, SIGCONT);
     return risultato;
 }
 

@@ -198,14 +198,30 @@ Outcome run(const std::vector<std::string>& argv, std::string_view input, const 
     }
     close(out[0]);
     close(err[0]);
+    // A program may close its outputs and go on: the deadline holds for its end too.
     int wait_status = 0;
-    while (waitpid(pid, &wait_status, 0) < 0 && errno == EINTR) {
+    for (;;) {
+        const pid_t ended = waitpid(pid, &wait_status, WNOHANG);
+        if (ended == pid) {
+            break;
+        }
+        if (ended < 0 && errno != EINTR) {
+            fail("waitpid");
+        }
+        if (remaining_ms(deadline) == 0) {
+            outcome.timed_out = true;
+            kill(pid, SIGKILL);
+            waitpid(pid, &wait_status, 0);
+            break;
+        }
+        poll(nullptr, 0, 1);
     }
     decode(wait_status, outcome);
     return outcome;
 }
 
-Terminal::Terminal(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+Terminal::Terminal(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                   bool controlling) {
     ignore_sigpipe();
     winsize size{24, 80, 0, 0};
     if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
@@ -225,7 +241,9 @@ Terminal::Terminal(const std::vector<std::string>& argv, const std::vector<std::
     }
     if (pid_ == 0) {
         setsid();
-        ioctl(slave_, TIOCSCTTY, 0);
+        if (controlling) {
+            ioctl(slave_, TIOCSCTTY, 0);
+        }
         dup2(slave_, STDIN_FILENO);
         dup2(slave_, STDOUT_FILENO);
         dup2(err[1], STDERR_FILENO);
@@ -239,6 +257,8 @@ Terminal::Terminal(const std::vector<std::string>& argv, const std::vector<std::
 }
 
 Terminal::~Terminal() {
+    // The program and whatever it started: a shell's job runs in a process group of its own.
+    kill(-pid_, SIGKILL);
     if (!reaped_) {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
@@ -321,6 +341,12 @@ termios Terminal::settings() const {
         fail("tcgetattr");
     }
     return now;
+}
+
+void Terminal::set_settings(const termios& settings) const {
+    if (tcsetattr(slave_, TCSANOW, &settings) != 0) {
+        fail("tcsetattr");
+    }
 }
 
 bool Terminal::wait_until_off(tcflag_t local_flags, std::chrono::milliseconds timeout) {

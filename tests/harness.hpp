@@ -42,10 +42,12 @@ std::vector<std::string> clean_env(std::vector<std::string> extra = {},
 // Feeds `input` to standard input, then closes it, and collects both outputs.
 Outcome run(const std::vector<std::string>& argv, std::string_view input, const Options& options = {});
 
-// A program on the slave side of a pseudo-terminal that is its controlling terminal.
+// A program on the slave side of a pseudo-terminal: its controlling terminal, or (with
+// `controlling` false, as under setsid) only its standard input and output.
 class Terminal {
 public:
-    Terminal(const std::vector<std::string>& argv, const std::vector<std::string>& env);
+    Terminal(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+             bool controlling = true);
     ~Terminal();
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
@@ -62,8 +64,9 @@ public:
     // Waits for the end and returns how it ended, with the terminal's output and the
     // program's standard error.
     Outcome wait(std::chrono::milliseconds timeout = 5000ms);
-    // The terminal's settings as the program sees them.
+    // The terminal's settings as the program sees them, and a change of them from outside.
     termios settings() const;
+    void set_settings(const termios& settings) const;
     // Collects what comes until the program has turned off all of `local_flags` (ECHO, ICANON),
     // as a key typed before that is handled by the terminal's own line editing; false on time-out.
     bool wait_until_off(tcflag_t local_flags, std::chrono::milliseconds timeout = 5000ms);

@@ -28,7 +28,9 @@ std::string without_wine_trace(const std::string& err) {
     std::string own;
     std::istringstream lines(err);
     for (std::string line; std::getline(lines, line);) {
-        if (line.find(":trace:process:") != 4) {
+        // A trace line starts with the thread's id, in hexadecimal digits, as many as it takes.
+        const auto id = line.find_first_not_of("0123456789abcdef");
+        if (id == 0 || id == std::string::npos || line.compare(id, 15, ":trace:process:") != 0) {
             own += line + "\n";
         }
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +38,7 @@ void key_ends_the_pause(Terminal& terminal, std::string_view key, const std::str
 
 TEST(PlanimetroTerminal, wrong_choice_waits_for_one_key_without_echo_or_enter) {
     Terminal terminal(programs::planimetro(), programs::env());
-    reach_the_pause(terminal);
+    ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
 
     terminal.read_for(300ms);
     ASSERT_TRUE(terminal.running()) << "the pause returned before a key was pressed";
@@ -50,7 +51,7 @@ TEST(PlanimetroTerminal, wrong_choice_waits_for_one_key_without_echo_or_enter) {
 
 TEST(PlanimetroTerminal, a_key_of_several_bytes_is_one_key_and_none_is_left_over) {
     Terminal terminal(programs::planimetro(), programs::env());
-    reach_the_pause(terminal);
+    ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
     terminal.read_for(100ms);
 
     terminal.type("\xC3\xA8");  // è on an Italian keyboard, in UTF-8
@@ -70,10 +71,17 @@ void still_waiting(Terminal& terminal) {
     EXPECT_FALSE(line_mode_and_echo(terminal.settings())) << "the pause is not in force";
 }
 
+// planimetro started by `command`, its path standing in for "$0".
+std::vector<std::string> by_shell(const std::string& command) {
+    return {"/bin/bash", "-c", command, programs::planimetro()[0]};
+}
+
 struct Fatal {
     const char* name;
     std::string key;  // typed at the pause; when empty, `number` is sent instead
-    int number;       // the signal the program must die of
+    int number;       // the signal the program (and the shell that started it) must die of
+    std::vector<std::string> command = programs::planimetro();
+    bool controlling = true;  // false: the terminal is not the program's controlling one
 };
 
 void PrintTo(const Fatal& fatal, std::ostream* os) { *os << fatal.name; }
@@ -81,8 +89,8 @@ void PrintTo(const Fatal& fatal, std::ostream* os) { *os << fatal.name; }
 class PauseEndsBySignal : public testing::TestWithParam<Fatal> {};
 
 TEST_P(PauseEndsBySignal, dies_of_that_signal_with_the_terminal_restored) {
-    Terminal terminal(programs::planimetro(), programs::env());
-    reach_the_pause(terminal);
+    Terminal terminal(GetParam().command, programs::env(), GetParam().controlling);
+    ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
     ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
     if (GetParam().key.empty()) {
         terminal.signal(GetParam().number);
@@ -98,32 +106,47 @@ TEST_P(PauseEndsBySignal, dies_of_that_signal_with_the_terminal_restored) {
 INSTANTIATE_TEST_SUITE_P(Cases, PauseEndsBySignal,
                          testing::Values(Fatal{"ctrl_c", "\x03", SIGINT},
                                          Fatal{"ctrl_backslash", "\x1c", SIGQUIT},
-                                         Fatal{"sigterm", "", SIGTERM}, Fatal{"sighup", "", SIGHUP}),
+                                         Fatal{"sigterm", "", SIGTERM}, Fatal{"sighup", "", SIGHUP},
+                                         // As under setsid, a supervisor, or input from another
+                                         // terminal: no foreground to lose, and the terminal is
+                                         // given back all the same.
+                                         Fatal{"not_controlling_sigterm", "", SIGTERM, programs::planimetro(), false},
+                                         Fatal{"not_controlling_sigint", "", SIGINT, programs::planimetro(), false},
+                                         Fatal{"not_controlling_sighup", "", SIGHUP, programs::planimetro(), false},
+                                         Fatal{"not_controlling_sigquit", "", SIGQUIT, programs::planimetro(), false},
+                                         // In the shell's own process group, not leading it.
+                                         Fatal{"ctrl_c_not_leading_its_group", "\x03", SIGINT,
+                                               by_shell("\"$0\"; echo ended")},
+                                         // Standard output a pipe: the foreground is standard
+                                         // input's terminal's.
+                                         Fatal{"ctrl_c_with_output_to_a_pipe", "\x03", SIGINT,
+                                               by_shell("\"$0\" | cat; echo ended")}),
                          programs::by_name());
 
 // The program as the foreground job of a shell with job control, so that its process group is
 // not orphaned and the terminal's stop signals reach it; once it has stopped or ended, the shell
 // runs `after`. The shell takes its terminal from standard error, so that goes to the terminal,
-// and the program's own to the test.
-std::vector<std::string> in_a_job_shell(const std::string& after, const std::string& program = "\"$0\"") {
-    return {"/bin/bash", "-c", "exec 3>&2 2>/dev/tty; set -m; " + program + " 2>&3; " + after,
-            programs::planimetro()[0]};
+// and the program's own to the test. `program` is the job's command, with "$0" for `path`.
+std::vector<std::string> in_a_job_shell(const std::string& after, const std::string& program = "\"$0\"",
+                                        const std::string& path = programs::planimetro()[0],
+                                        const std::string& shell = "/bin/bash") {
+    return {shell, "-c", "exec 3>&2 2>/dev/tty; set -m; " + program + " 2>&3; " + after, path};
 }
 
 // Each of `stops` times the job stops, the shell says so with its status, does `then`, and
 // brings it back with fg; at the end it writes the job's status. (A job that stops inside a
 // loop would break the loop.)
-std::vector<std::string> as_a_job(int stops, const std::string& then = "",
-                                  const std::string& program = "\"$0\"") {
+std::vector<std::string> as_a_job(int stops, const std::string& then = "", const std::string& program = "\"$0\"",
+                                  const std::string& path = programs::planimetro()[0]) {
     std::string after;
     for (int stop = 0; stop < stops; ++stop) {
         after += "echo stopped $?; " + then + "sleep 1; echo fg; fg; ";
     }
-    return in_a_job_shell(after + "echo ended $?", program);
+    return in_a_job_shell(after + "echo ended $?", program, path);
 }
 
-// How the shell shows the job, as fg brings it back.
-const std::string job_line = "\"$0\" 2>&3\r\n";
+// How the shell shows a job, as fg brings it back: its command, with the redirection it was given.
+std::string job_line(const std::string& program = "\"$0\"") { return program + " 2>&3\r\n"; }
 
 struct Suspension {
     const char* name;
@@ -131,6 +154,9 @@ struct Suspension {
     std::string then;           // what the shell does while the job is stopped
     std::string while_stopped;  // what it has written by the time it brings the job back
     std::vector<std::string> extra_env;
+    std::string program = "\"$0\"";  // the job
+    std::string path = programs::planimetro()[0];
+    bool prompt_on_the_terminal = true;  // so written again after fg
 };
 
 void PrintTo(const Suspension& suspension, std::ostream* os) { *os << suspension.name; }
@@ -139,11 +165,15 @@ class PauseUnderJobControl : public testing::TestWithParam<Suspension> {};
 
 TEST_P(PauseUnderJobControl, ctrl_z_gives_the_terminal_back_and_fg_resumes_the_pause) {
     const auto& suspension = GetParam();
-    Terminal terminal(as_a_job(suspension.stops, suspension.then), programs::env(suspension.extra_env));
-    reach_the_pause(terminal);
+    Terminal terminal(as_a_job(suspension.stops, suspension.then, suspension.program, suspension.path),
+                      programs::env(suspension.extra_env));
+    ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
     ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
 
-    const std::string back = "fg\r\n" + job_line + prompt;
+    // fg writes the job's command line; the program writes its prompt again below it, as the
+    // shell's lines have taken the old one off the screen, unless the prompt went to a pipe.
+    const std::string again = suspension.prompt_on_the_terminal ? prompt : "";
+    const std::string back = "fg\r\n" + job_line(suspension.program) + again;
     for (int stop = 1; stop <= suspension.stops; ++stop) {
         SCOPED_TRACE(testing::Message() << "stop " << stop);
         terminal.type("\x1a");  // Ctrl-Z
@@ -152,13 +182,12 @@ TEST_P(PauseUnderJobControl, ctrl_z_gives_the_terminal_back_and_fg_resumes_the_p
         EXPECT_TRUE(line_mode_and_echo(terminal.settings()))
             << "the terminal stayed without echo while stopped";
 
-        // fg writes the job's command line; the program writes its prompt again below it, as
-        // the shell's lines have taken the old one off the screen, and goes on waiting.
         const auto resumed = terminal.read_until(back);
         ASSERT_TRUE(resumed.ends_with(back)) << resumed;
-        still_waiting(terminal);
+        ASSERT_NO_FATAL_FAILURE(still_waiting(terminal));
+        EXPECT_TRUE(terminal.read_for(0ms).ends_with(back)) << "more than the prompt came back";
     }
-    key_ends_the_pause(terminal, "x", job_line + prompt + "\r\nended 0\r\n");
+    key_ends_the_pause(terminal, "x", job_line(suspension.program) + again + "\r\nended 0\r\n");
 }
 
 const Suspension suspensions[] = {
@@ -169,13 +198,19 @@ const Suspension suspensions[] = {
     {"continued_in_the_background_then_fg",
      1,
      "bg; sleep 1; jobs; echo checked; ",
-     "Stopped                 " + job_line + "checked\r\n",
+     "Stopped                 " + job_line() + "checked\r\n",
      {}},
-#ifdef DELAYED_READ_PRELOAD
     // A stop just before the pause's read starts: the library holds that read back for two
     // seconds, so the Ctrl-Z lands there every time.
-    {"stopped_just_before_the_read", 1, "", "stopped 148\r\n", {"LD_PRELOAD=" DELAYED_READ_PRELOAD}},
-#endif
+    {"stopped_just_before_the_read",
+     1,
+     "",
+     "stopped 148\r\n",
+     {"LD_PRELOAD=" DELAYS_PRELOAD, "DELAY=read"},
+     "\"$0\"",
+     PLANIMETRO_DYNAMIC_PATH},
+    // The prompt went to a pipe (`planimetro | cat -v`): the screen has lost nothing of it.
+    {"output_to_a_pipe", 1, "", "stopped 148\r\n", {}, "\"$0\" | cat -v", programs::planimetro()[0], false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PauseUnderJobControl, testing::ValuesIn(suspensions), programs::by_name());
@@ -184,6 +219,7 @@ struct Kill {
     const char* name;
     std::string command;   // what the shell sends the stopped job
     std::string reported;  // how the shell then reports the job's end
+    std::string program = "\"$0\"";
 };
 
 void PrintTo(const Kill& kill, std::ostream* os) { *os << kill.name; }
@@ -193,13 +229,13 @@ class StoppedAtThePause : public testing::TestWithParam<Kill> {};
 // In the background the terminal is the shell's, so the program leaves it alone and dies at
 // once, rather than being stopped again for touching it.
 TEST_P(StoppedAtThePause, a_signal_ends_the_stopped_job) {
-    Terminal terminal(in_a_job_shell(GetParam().command + "; sleep 1; jobs"), programs::env());
-    reach_the_pause(terminal);
+    Terminal terminal(in_a_job_shell(GetParam().command + "; sleep 1; jobs", GetParam().program), programs::env());
+    ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
     ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
     terminal.type("\x1a");
     const auto outcome = terminal.wait();
     EXPECT_FALSE(outcome.timed_out);
-    const std::string stopped = prompt + "\r\n[1]+  Stopped                 " + job_line;
+    const std::string stopped = prompt + "\r\n[1]+  Stopped                 " + job_line(GetParam().program);
     const auto stop = outcome.out.find(stopped);
     ASSERT_NE(stop, std::string::npos) << outcome.out;
     const auto after_the_stop = outcome.out.substr(stop + stopped.size());
@@ -212,43 +248,106 @@ TEST_P(StoppedAtThePause, a_signal_ends_the_stopped_job) {
 INSTANTIATE_TEST_SUITE_P(Cases, StoppedAtThePause,
                          testing::Values(Kill{"sigterm", "kill %1", "Terminated"},
                                          Kill{"sighup", "kill -HUP %1", "Hangup"},
-                                         Kill{"sigint", "kill -INT %1; kill -CONT %1", "Interrupt"}),
+                                         Kill{"sigint", "kill -INT %1; kill -CONT %1", "Interrupt"},
+                                         // Standard output is no terminal, and so tells nothing
+                                         // of the foreground.
+                                         Kill{"sigterm_with_output_to_a_pipe", "kill %1", "Terminated",
+                                              "\"$0\" | cat"}),
                          programs::by_name());
 
-struct Ignored {
+struct Holding {
     const char* name;
     std::vector<std::string> command;
-    std::string keys;  // typed at the pause
-    int number;        // then sent to the terminal's process group, when not 0
+    std::function<void(Terminal&)> act;  // what happens at the pause
 };
 
-void PrintTo(const Ignored& ignored, std::ostream* os) { *os << ignored.name; }
+void PrintTo(const Holding& holding, std::ostream* os) { *os << holding.name; }
 
-class IgnoredAtStart : public testing::TestWithParam<Ignored> {};
+class PauseHolds : public testing::TestWithParam<Holding> {};
 
-// nohup, `trap ''` and the background jobs of a shell without job control start a program with
-// signals ignored, and they must stay so during the pause.
-TEST_P(IgnoredAtStart, signals_ignored_at_start_leave_the_pause_waiting) {
+// What must leave the pause waiting, with its one prompt, until a key ends it.
+TEST_P(PauseHolds, the_pause_waits_on_with_its_prompt_written_once) {
     Terminal terminal(GetParam().command, programs::env());
-    reach_the_pause(terminal);
+    ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
     ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
-    terminal.type(GetParam().keys);
-    if (GetParam().number != 0) {
-        terminal.signal(GetParam().number);
-    }
-    still_waiting(terminal);
+    GetParam().act(terminal);
+    ASSERT_NO_FATAL_FAILURE(still_waiting(terminal));
+    const auto shown = terminal.read_for(0ms);
+    EXPECT_TRUE(shown.ends_with("a scrivere\r\n" + prompt)) << testing::PrintToString(shown);
     key_ends_the_pause(terminal, "x", prompt + "\r\nended 0\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, IgnoredAtStart,
+    Cases, PauseHolds,
     testing::Values(
-        Ignored{"int_quit_hup",
-                {"/bin/bash", "-c", "trap '' INT QUIT HUP; \"$0\"; echo ended $?", programs::planimetro()[0]},
-                "\x03\x1c",
-                SIGHUP},
-        Ignored{"tstp_under_job_control", as_a_job(0, "", "env --ignore-signal=TSTP \"$0\""), "\x1a", 0}),
+        // nohup, `trap ''` and the background jobs of a shell without job control start a
+        // program with signals ignored, and they must stay so during the pause.
+        Holding{"ignored_int_quit_hup", by_shell("trap '' INT QUIT HUP; \"$0\"; echo ended $?"),
+                [](Terminal& terminal) {
+                    terminal.type("\x03\x1c");
+                    terminal.signal(SIGHUP);
+                }},
+        Holding{"ignored_tstp_under_job_control", as_a_job(0, "", "env --ignore-signal=TSTP \"$0\""),
+                [](Terminal& terminal) { terminal.type("\x1a"); }},
+        // A continue that follows no stop of the program's own.
+        Holding{"continued_without_a_stop", by_shell("\"$0\"; echo ended $?"),
+                [](Terminal& terminal) { terminal.signal(SIGCONT); }},
+        // A stop that the program cannot catch, and the terminal put back meanwhile, as a shell
+        // or a debugger would: on the continue the pause is in force again.
+        Holding{"stopped_by_sigstop_with_the_terminal_reset", by_shell("\"$0\"; echo ended $?"),
+                [](Terminal& terminal) {
+                    terminal.signal(SIGSTOP);
+                    terminal.read_for(200ms);
+                    terminal.set_settings(terminal.initial_settings());
+                    terminal.signal(SIGCONT);
+                }}),
     programs::by_name());
+
+// A fatal signal, then Ctrl-Z while its handler is still on its way out, then fg: the program
+// must die with the terminal given back. dash, unlike bash, does not repair the terminal after a
+// job that a signal killed. The library holds the handler's raise back for two seconds.
+TEST(PlanimetroTerminal, a_stop_inside_the_fatal_handler_leaves_the_terminal_restored) {
+    Terminal terminal(in_a_job_shell("fg; echo ended", "\"$0\"", PLANIMETRO_DYNAMIC_PATH, "/bin/dash"),
+                      programs::env({"LD_PRELOAD=" DELAYS_PRELOAD, "DELAY=raise"}));
+    ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
+    ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
+    terminal.type("\x03");
+    terminal.read_for(500ms);
+    terminal.type("\x1a");
+    const auto outcome = terminal.wait(10s);
+    EXPECT_FALSE(outcome.timed_out);
+    EXPECT_TRUE(harness::same_settings(terminal.settings(), terminal.initial_settings()))
+        << testing::PrintToString(outcome.out);
+}
+
+// A key typed ahead with the last answer is the key for the pause.
+TEST(PlanimetroTerminal, a_key_typed_ahead_ends_the_pause) {
+    Terminal terminal(programs::planimetro(), programs::env());
+    terminal.read_until("un triangolo\r\n");
+    terminal.type("3\nx");
+    const auto outcome = terminal.wait();
+    EXPECT_FALSE(outcome.timed_out) << "the key typed ahead was thrown away";
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_TRUE(outcome.out.ends_with("Hai sbagliato  a scrivere\r\n" + prompt + "\r\n")) << outcome.out;
+    EXPECT_EQ(terminal.unread_input(), "");
+}
+
+// Where the user types between the prompts, each comes only once the answer before it is read.
+TEST(PlanimetroTerminal, the_height_is_asked_for_once_the_base_is_read) {
+    Terminal terminal(programs::planimetro(), programs::env());
+    terminal.read_until("un triangolo\r\n");
+    terminal.type("2\n");
+    terminal.read_until("Inserisci base\r\n");
+    const auto before_the_base = terminal.read_for(300ms);
+    ASSERT_TRUE(before_the_base.ends_with("2\r\nInserisci base\r\n")) << before_the_base;
+    terminal.type("3\n");
+    const auto after_the_base = terminal.read_until("Inserisci altezza\r\n");
+    ASSERT_TRUE(after_the_base.ends_with("Inserisci base\r\n3\r\nInserisci altezza\r\n")) << after_the_base;
+    terminal.type("5\n");
+    const auto outcome = terminal.wait();
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_TRUE(outcome.out.ends_with("5\r\nL'area calcolata e':7.5\r\n")) << outcome.out;
+}
 
 TEST(PlanimetroTerminal, area_path_ends_without_a_pause) {
     Terminal terminal(programs::planimetro(), programs::env());
@@ -287,7 +386,7 @@ TEST(PariTerminal, with_output_to_a_pipe_the_pause_waits_and_the_verdict_keeps_t
     const auto shown = terminal.read_until(prompt);
     ASSERT_TRUE(shown.ends_with("1\r\nil numero inserito \xE8 dispari\r\n" + prompt))
         << testing::PrintToString(shown);
-    still_waiting(terminal);
+    ASSERT_NO_FATAL_FAILURE(still_waiting(terminal));
     key_ends_the_pause(terminal, "x", prompt + "\r\n");
 }
 
@@ -327,6 +426,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Accent{"c_locale_keeps_the_single_byte", {}, "LC_ALL=C", "\xE8"},
                     // A locale that is not installed leaves the C locale.
                     Accent{"missing_locale_keeps_the_single_byte", {}, "LANG=xx_XX.UTF-8", "\xE8"},
+                    // Only the character set counts: another category's missing locale does not.
+                    Accent{"utf8_ctype_with_a_missing_messages_locale", {"LC_MESSAGES=xx_XX.UTF-8"},
+                           "LC_CTYPE=C.UTF-8", "\xC3\xA8"},
                     Accent{"lc_all_outranks_lang", {"LANG=C.UTF-8"}, "LC_ALL=C", "\xE8"}),
     programs::by_name());
 
