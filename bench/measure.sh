@@ -23,10 +23,9 @@ dialogues=(
     "square|area-calculator/planimetro|1\n4\n"
     "triangle|area-calculator/planimetro|2\n3\n5\n"
     "wrong-choice|area-calculator/planimetro|3\n"
+    "even|parity-checker/pari|4\n"
+    "odd|parity-checker/pari|7\n"
 )
-if [ -d parity-checker ]; then
-    dialogues+=("even|parity-checker/pari|4\n" "odd|parity-checker/pari|7\n")
-fi
 
 median_us() {  # median_us PROGRAM INPUT: from just before the fork to the end of the wait
     local i start end file
