@@ -58,3 +58,21 @@ if(WIN32)
     # A link time in the executable's header would make every build of one commit differ.
     target_link_options(planimetro_pari_program_options INTERFACE -Wl,--no-insert-timestamp)
 endif()
+
+if(PLANIMETRO_PARI_PACKAGE AND NOT WIN32)
+    # The Debian package is built with Debian's own flags, hardening and all, as dpkg-buildflags
+    # gives them; they come after the build type's, so that its -O2 holds.
+    planimetro_pari_find_tool(PLANIMETRO_PARI_BUILDFLAGS dpkg-buildflags dpkg-dev "The Debian package needs")
+    foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
+        execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
+                ${PLANIMETRO_PARI_BUILDFLAGS} --get ${kind}
+            WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+            OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+        separate_arguments(flags UNIX_COMMAND "${flags}")
+        if(kind STREQUAL LDFLAGS)
+            target_link_options(planimetro_pari_options INTERFACE ${flags})
+        else()
+            target_compile_options(planimetro_pari_options INTERFACE ${flags})
+        endif()
+    endforeach()
+endif()

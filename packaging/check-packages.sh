@@ -71,6 +71,7 @@ deb_contents)
     expect "the package's architecture" "$(dpkg --print-architecture)" "$(dpkg-deb --field "$deb" Architecture)"
     expect "the package's files" "$(printf '%s\n' ./usr/bin/pari ./usr/bin/planimetro \
         ./usr/share/doc/planimetro-pari/changelog.gz ./usr/share/doc/planimetro-pari/copyright \
+        ./usr/share/lintian/overrides/planimetro-pari \
         ./usr/share/man/it/man1/pari.1.gz ./usr/share/man/it/man1/planimetro.1.gz \
         ./usr/share/man/man1/pari.1.gz ./usr/share/man/man1/planimetro.1.gz)" \
         "$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | LC_ALL=C sort)"
@@ -81,9 +82,10 @@ deb_contents)
     done
     ;;
 deb_lintian)
-    # Every tag, down to the pedantic ones, fails the check; lintian will not be quiet about root.
-    expect "lintian --info --pedantic" "" \
-        "$(lintian --info --pedantic "$(deb)" 2>&1 | grep -v '^running with root privileges' || true)"
+    # Every tag, down to the pedantic and the informational ones, fails the check; lintian will
+    # not be quiet about root.
+    expect "lintian -I --pedantic" "" \
+        "$(lintian -I --pedantic "$(deb)" 2>&1 | grep -v '^running with root privileges' || true)"
     ;;
 deb_dialogue)
     dpkg-deb -x "$(deb)" "$scratch"
