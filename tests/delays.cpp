@@ -37,6 +37,7 @@ Function real(const char* name) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name): glibc's names are reserved ones
 extern "C" ssize_t read(int fd, void* buffer, size_t size) {
     static const auto real_read = real<ssize_t (*)(int, void*, size_t)>("read");
     static bool held = false;
@@ -50,7 +51,8 @@ extern "C" ssize_t read(int fd, void* buffer, size_t size) {
     return real_read(fd, buffer, size);
 }
 
-extern "C" int raise(int number) {  // NOLINT(readability-inconsistent-declaration-parameter-name)
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+extern "C" int raise(int number) {
     static const auto real_raise = real<int (*)(int)>("raise");
     if (delayed("raise") && number != SIGTSTP) {
         wait_two_seconds();

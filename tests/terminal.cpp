@@ -103,25 +103,24 @@ TEST_P(PauseEndsBySignal, dies_of_that_signal_with_the_terminal_restored) {
     EXPECT_TRUE(harness::same_settings(terminal.settings(), terminal.initial_settings()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PauseEndsBySignal,
-                         testing::Values(Fatal{"ctrl_c", "\x03", SIGINT},
-                                         Fatal{"ctrl_backslash", "\x1c", SIGQUIT},
-                                         Fatal{"sigterm", "", SIGTERM}, Fatal{"sighup", "", SIGHUP},
-                                         // As under setsid, a supervisor, or input from another
-                                         // terminal: no foreground to lose, and the terminal is
-                                         // given back all the same.
-                                         Fatal{"not_controlling_sigterm", "", SIGTERM, programs::planimetro(), false},
-                                         Fatal{"not_controlling_sigint", "", SIGINT, programs::planimetro(), false},
-                                         Fatal{"not_controlling_sighup", "", SIGHUP, programs::planimetro(), false},
-                                         Fatal{"not_controlling_sigquit", "", SIGQUIT, programs::planimetro(), false},
-                                         // In the shell's own process group, not leading it.
-                                         Fatal{"ctrl_c_not_leading_its_group", "\x03", SIGINT,
-                                               by_shell("\"$0\"; echo ended")},
-                                         // Standard output a pipe: the foreground is standard
-                                         // input's terminal's.
-                                         Fatal{"ctrl_c_with_output_to_a_pipe", "\x03", SIGINT,
-                                               by_shell("\"$0\" | cat; echo ended")}),
-                         programs::by_name());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PauseEndsBySignal,
+    testing::Values(Fatal{"ctrl_c", "\x03", SIGINT}, Fatal{"ctrl_backslash", "\x1c", SIGQUIT},
+                    Fatal{"sigterm", "", SIGTERM}, Fatal{"sighup", "", SIGHUP},
+                    // As under setsid, a supervisor, or input from another
+                    // terminal: no foreground to lose, and the terminal is
+                    // given back all the same.
+                    Fatal{"not_controlling_sigterm", "", SIGTERM, programs::planimetro(), false},
+                    Fatal{"not_controlling_sigint", "", SIGINT, programs::planimetro(), false},
+                    Fatal{"not_controlling_sighup", "", SIGHUP, programs::planimetro(), false},
+                    Fatal{"not_controlling_sigquit", "", SIGQUIT, programs::planimetro(), false},
+                    // In the shell's own process group, not leading it.
+                    Fatal{"ctrl_c_not_leading_its_group", "\x03", SIGINT, by_shell("\"$0\"; echo ended")},
+                    // Standard output a pipe: the foreground is standard
+                    // input's terminal's.
+                    Fatal{"ctrl_c_with_output_to_a_pipe", "\x03", SIGINT,
+                          by_shell("\"$0\" | cat; echo ended")}),
+    programs::by_name());
 
 // The program as the foreground job of a shell with job control, so that its process group is
 // not orphaned and the terminal's stop signals reach it; once it has stopped or ended, the shell
@@ -136,7 +135,8 @@ std::vector<std::string> in_a_job_shell(const std::string& after, const std::str
 // Each of `stops` times the job stops, the shell says so with its status, does `then`, and
 // brings it back with fg; at the end it writes the job's status. (A job that stops inside a
 // loop would break the loop.)
-std::vector<std::string> as_a_job(int stops, const std::string& then = "", const std::string& program = "\"$0\"",
+std::vector<std::string> as_a_job(int stops, const std::string& then = "",
+                                  const std::string& program = "\"$0\"",
                                   const std::string& path = programs::planimetro()[0]) {
     std::string after;
     for (int stop = 0; stop < stops; ++stop) {
@@ -229,7 +229,8 @@ class StoppedAtThePause : public testing::TestWithParam<Kill> {};
 // In the background the terminal is the shell's, so the program leaves it alone and dies at
 // once, rather than being stopped again for touching it.
 TEST_P(StoppedAtThePause, a_signal_ends_the_stopped_job) {
-    Terminal terminal(in_a_job_shell(GetParam().command + "; sleep 1; jobs", GetParam().program), programs::env());
+    Terminal terminal(in_a_job_shell(GetParam().command + "; sleep 1; jobs", GetParam().program),
+                      programs::env());
     ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
     ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
     terminal.type("\x1a");
@@ -245,15 +246,14 @@ TEST_P(StoppedAtThePause, a_signal_ends_the_stopped_job) {
 }
 
 // bash continues a stopped job after SIGTERM and SIGHUP; another signal waits for a continue.
-INSTANTIATE_TEST_SUITE_P(Cases, StoppedAtThePause,
-                         testing::Values(Kill{"sigterm", "kill %1", "Terminated"},
-                                         Kill{"sighup", "kill -HUP %1", "Hangup"},
-                                         Kill{"sigint", "kill -INT %1; kill -CONT %1", "Interrupt"},
-                                         // Standard output is no terminal, and so tells nothing
-                                         // of the foreground.
-                                         Kill{"sigterm_with_output_to_a_pipe", "kill %1", "Terminated",
-                                              "\"$0\" | cat"}),
-                         programs::by_name());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoppedAtThePause,
+    testing::Values(Kill{"sigterm", "kill %1", "Terminated"}, Kill{"sighup", "kill -HUP %1", "Hangup"},
+                    Kill{"sigint", "kill -INT %1; kill -CONT %1", "Interrupt"},
+                    // Standard output is no terminal, and so tells nothing
+                    // of the foreground.
+                    Kill{"sigterm_with_output_to_a_pipe", "kill %1", "Terminated", "\"$0\" | cat"}),
+    programs::by_name());
 
 struct Holding {
     const char* name;
@@ -427,8 +427,10 @@ INSTANTIATE_TEST_SUITE_P(
                     // A locale that is not installed leaves the C locale.
                     Accent{"missing_locale_keeps_the_single_byte", {}, "LANG=xx_XX.UTF-8", "\xE8"},
                     // Only the character set counts: another category's missing locale does not.
-                    Accent{"utf8_ctype_with_a_missing_messages_locale", {"LC_MESSAGES=xx_XX.UTF-8"},
-                           "LC_CTYPE=C.UTF-8", "\xC3\xA8"},
+                    Accent{"utf8_ctype_with_a_missing_messages_locale",
+                           {"LC_MESSAGES=xx_XX.UTF-8"},
+                           "LC_CTYPE=C.UTF-8",
+                           "\xC3\xA8"},
                     Accent{"lc_all_outranks_lang", {"LANG=C.UTF-8"}, "LC_ALL=C", "\xE8"}),
     programs::by_name());
 
