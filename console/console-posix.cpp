@@ -105,7 +105,9 @@ extern "C" void riprendi(int /*segnale*/) {
         sospesa = 0;
         static_cast<void>(tcsetattr(STDIN_FILENO, TCSANOW, &impostazionipausa));
         if (invitosulterminale != 0) {
-            static_cast<void>(write(STDOUT_FILENO, invito, sizeof invito - 1));
+            // A cast to void does not quiet glibc's warn_unused_result, as the fortified build has it.
+            const ssize_t scritti = write(STDOUT_FILENO, invito, sizeof invito - 1);
+            static_cast<void>(scritti);
         }
     }
     errno = errnoprecedente;

@@ -64,6 +64,52 @@ lnk_fields() {
     ' "$1"
 }
 
+# The version information of a Windows program, one value a line: its path through the
+# resource's blocks, and the value (the Translation's as hexadecimal words).
+version_information() {
+    wrestool -x --raw --type=16 "$1" | perl -e '
+        local $/; my $b = <STDIN>;
+        sub text { my $t = pack("U0U*", unpack("v*", $_[0])); $t =~ s/\0+$//; $t }
+        sub walk {
+            my ($at, $end, $path) = @_;
+            while ($at + 6 <= $end) {
+                my ($length, $value_length, $type) = unpack("vvv", substr($b, $at, 6));
+                last unless $length;
+                my $key_end = index($b, "\0\0", $at + 6);
+                $key_end++ while ($key_end - $at) % 2;
+                my $key = text(substr($b, $at + 6, $key_end - $at - 6));
+                my $value_at = ($key_end + 2 + 3) & ~3;
+                my $value_size = $type ? 2 * $value_length : $value_length;
+                my $bytes = substr($b, $value_at, $value_size);
+                my @d = unpack("V*", $bytes);
+                my $value = $type ? text($bytes)
+                    : $key eq "VS_VERSION_INFO" ? sprintf("file %d.%d.%d.%d, product %d.%d.%d.%d",
+                        $d[2] >> 16, $d[2] & 0xffff, $d[3] >> 16, $d[3] & 0xffff,
+                        $d[4] >> 16, $d[4] & 0xffff, $d[5] >> 16, $d[5] & 0xffff)
+                    : join(" ", map { sprintf "%04x", $_ } unpack("v*", $bytes));
+                print "$path$key=$value\n" if $value_length;
+                walk(($value_at + $value_size + 3) & ~3, $at + $length, "$path$key/");
+                $at = ($at + $length + 3) & ~3;
+            }
+        }
+        binmode STDOUT, ":utf8";
+        walk(0, length $b, "");'
+}
+# The images of an icon, of a .ico or of a program's icon group, one a line: size and digest.
+icon_images() {
+    local dir
+    dir=$(mktemp -d "$PWD/$scratch/icon.XXXXXX")
+    case $1 in
+    *.ico) cp "$1" "$dir/icon.ico" ;;
+    *) wrestool -x --type=14 "$1" >"$dir/icon.ico" ;;
+    esac
+    icotool -x -o "$dir" "$dir/icon.ico"
+    for image in "$dir"/*.png; do
+        echo "${image##*_} $(md5sum <"$image" | cut -d ' ' -f 1)"
+    done
+}
+icons=$(dirname "${BASH_SOURCE[0]}")/icons
+
 case $check in
 deb_contents)
     deb=$(deb)
@@ -125,9 +171,55 @@ deb_manual_pages)
 zip_contents)
     unzip -q "$zip" -d "$scratch"
     expect "files in the zip" $'LEGGIMI.txt\ncopyright.txt\npari.exe\nplanimetro.exe' "$(LC_ALL=C ls "$scratch")"
+    # For Notepad: UTF-8 behind a byte order mark, and CR LF lines.
     for text in LEGGIMI.txt copyright.txt; do
         expect "CR LF lines of $text" "$(wc -l <"$scratch/$text")" "$(grep -c $'\r$' "$scratch/$text")"
+        expect "the byte order mark of $text" "efbbbf" "$(head -c 3 "$scratch/$text" | od -An -tx1 | tr -d ' ')"
+        iconv -f UTF-8 -t UTF-16 "$scratch/$text" >/dev/null
     done
+    # Accents are letters, not apostrophes, and cd changes the drive too.
+    for words in "è pari o dispari" "finché non la si chiude" "Si può anche" 'cd /d "C:\Program Files\planimetro-pari"'; do
+        expect_in "LEGGIMI.txt" "$words" "$scratch/LEGGIMI.txt"
+    done
+    expect "apostrophes for accents in LEGGIMI.txt" "" "$(grep -E "(e|finche|puo|li)' " "$scratch/LEGGIMI.txt" || true)"
+    expect_in "copyright.txt" "Nessuna licenza è stata ancora concessa" "$scratch/copyright.txt"
+    ;;
+resources)
+    # Explorer shows each program's icon and, in Properties, its details, in Italian.
+    unzip -q "$zip" -d "$scratch"
+    for program in planimetro pari; do
+        case $program in
+        planimetro) description="Calcola l'area di un quadrato o di un triangolo" ;;
+        pari) description="Dice se un numero intero è pari o dispari" ;;
+        esac
+        expect "the version information of $program.exe" "VS_VERSION_INFO=file $version.0, product $version.0
+VS_VERSION_INFO/StringFileInfo/041004E4/CompanyName=Progetto planimetro-pari
+VS_VERSION_INFO/StringFileInfo/041004E4/FileDescription=$description
+VS_VERSION_INFO/StringFileInfo/041004E4/FileVersion=$version
+VS_VERSION_INFO/StringFileInfo/041004E4/InternalName=$program
+VS_VERSION_INFO/StringFileInfo/041004E4/LegalCopyright=Copyright © 2026 Progetto planimetro-pari
+VS_VERSION_INFO/StringFileInfo/041004E4/OriginalFilename=$program.exe
+VS_VERSION_INFO/StringFileInfo/041004E4/ProductName=planimetro e pari
+VS_VERSION_INFO/StringFileInfo/041004E4/ProductVersion=$version
+VS_VERSION_INFO/VarFileInfo/Translation=0410 04e4" "$(version_information "$scratch/$program.exe")"
+        expect "the icon of $program.exe" "$(icon_images "$icons/$program.ico")" "$(icon_images "$scratch/$program.exe")"
+    done
+    expect "the icon sizes" "16x16x32.png 32x32x32.png 48x48x32.png 256x256x32.png" \
+        "$(icon_images "$icons/planimetro.ico" | cut -d ' ' -f 1 | xargs)"
+    expect "the version information of the installer" "VS_VERSION_INFO=file $version.0, product $version.0
+VS_VERSION_INFO/StringFileInfo/041004e4/CompanyName=Progetto planimetro-pari
+VS_VERSION_INFO/StringFileInfo/041004e4/FileDescription=Installazione di planimetro e pari
+VS_VERSION_INFO/StringFileInfo/041004e4/FileVersion=$version
+VS_VERSION_INFO/StringFileInfo/041004e4/InternalName=planimetro-pari-setup
+VS_VERSION_INFO/StringFileInfo/041004e4/LegalCopyright=Copyright © 2026 Progetto planimetro-pari
+VS_VERSION_INFO/StringFileInfo/041004e4/OriginalFilename=$setup
+VS_VERSION_INFO/StringFileInfo/041004e4/ProductName=planimetro e pari
+VS_VERSION_INFO/StringFileInfo/041004e4/ProductVersion=$version
+VS_VERSION_INFO/VarFileInfo/Translation=0410 04e4" "$(version_information "$setup")"
+    expect "the installer's icon" "$(icon_images "$icons/planimetro.ico")" "$(icon_images "$setup")"
+    # The installer writes under Program Files and HKLM: Windows must ask for administrator rights.
+    wrestool -x --raw --type=24 "$setup" >"$scratch/manifest.xml"
+    expect_in "the installer's manifest" 'level="requireAdministrator"' "$scratch/manifest.xml"
     ;;
 zip_pari)
     unzip -q "$zip" pari.exe -d "$scratch"
@@ -152,12 +244,13 @@ installer_files)
     for file in LEGGIMI.txt copyright.txt pari.exe planimetro.exe; do
         cmp "$scratch/$file" "$(unix_installed)/$file"
     done
+    expect "the uninstaller's icon" "$(icon_images "$icons/planimetro.ico")" "$(icon_images "$(unix_installed)/disinstalla.exe")"
     ;;
 installer_shortcuts)
     wine_prefix installer
     expect "Start-menu entries" $'Pari.lnk\nPlanimetro.lnk' "$(LC_ALL=C ls "$(unix_menu)")"
     expect "the Planimetro shortcut" "target=C:\\windows\\system32\\cmd.exe
-arguments=/k \"$installed\\planimetro.exe\"
+arguments=/k title Planimetro& \"$installed\\planimetro.exe\"
 folder=$installed
 icon=$installed\\planimetro.exe,0
 comment=Calcola l'area di un quadrato o di un triangolo" "$(lnk_fields "$(unix_menu)/Planimetro.lnk")"
@@ -165,7 +258,7 @@ comment=Calcola l'area di un quadrato o di un triangolo" "$(lnk_fields "$(unix_m
 arguments=
 folder=$installed
 icon=$installed\\pari.exe,0
-comment=Dice se un numero intero e' pari o dispari" "$(lnk_fields "$(unix_menu)/Pari.lnk")"
+comment=Dice se un numero intero è pari o dispari" "$(lnk_fields "$(unix_menu)/Pari.lnk")"
     ;;
 installer_uninstall_entry)
     wine_prefix installer
@@ -179,7 +272,7 @@ HKEY_LOCAL_MACHINE\\${uninstall_key#HKLM\\}
     InstallLocation    REG_SZ    $installed
     NoModify    REG_DWORD    0x1
     NoRepair    REG_DWORD    0x1
-    Publisher    REG_SZ    the planimetro-pari developers
+    Publisher    REG_SZ    Progetto planimetro-pari
     QuietUninstallString    REG_SZ    \"$installed\\disinstalla.exe\" /S
     UninstallString    REG_SZ    \"$installed\\disinstalla.exe\"" \
         "$("$WINE" reg query "$uninstall_key" 2>/dev/null | tr -d '\r' |

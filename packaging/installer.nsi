@@ -1,8 +1,8 @@
 ; The Windows installer, in Italian: the programs, LEGGIMI.txt and the copyright text under
 ; Program Files, a Start-menu folder with an entry for each program, and an entry among the
 ; installed programs with an uninstaller that removes all of it. /S installs and uninstalls
-; silently. makensis is given VERSION, PUBLISHER, STAGING (the folder that holds the files) and
-; OUTFILE.
+; silently. makensis is given VERSION, PUBLISHER, STAGING (the folder that holds the files),
+; ICONS (the folder of the programs' icons) and OUTFILE.
 Unicode true
 Target amd64-unicode
 ; The same bytes from every build: no file keeps the time it was built at, and one solid
@@ -23,16 +23,40 @@ OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\planimetro-pari"
 BrandingText "${NAME} ${VERSION}"
 
+!define MUI_ICON "${ICONS}\planimetro.ico"
+!define MUI_UNICON "${ICONS}\planimetro.ico"
 !define MUI_ABORTWARNING
+!insertmacro MUI_PAGE_WELCOME
 ; No licence is granted yet: the page shows the copyright text, and going on needs no consent.
+!define MUI_PAGE_HEADER_TEXT "Informazioni sul copyright"
+!define MUI_PAGE_HEADER_SUBTEXT "Leggi che cosa è permesso prima di installare $(^NameDA)."
+!define MUI_LICENSEPAGE_TEXT_TOP "Premi PagGiù per leggere il resto del testo."
 !define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
-!define MUI_LICENSEPAGE_TEXT_BOTTOM "Nessuna licenza e' ancora concessa: il testo dice che cosa e' permesso."
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "Nessuna licenza è ancora concessa: il testo dice che cosa è permesso."
 !insertmacro MUI_PAGE_LICENSE "${STAGING}\copyright.txt"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\LEGGIMI.txt"
+!define MUI_FINISHPAGE_SHOWREADME_TEXT "Apri LEGGIMI.txt"
+!insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
+!define MUI_INSTFILESPAGE_FINISHHEADER_TEXT "Disinstallazione completata"
+!define MUI_INSTFILESPAGE_FINISHHEADER_SUBTEXT "La disinstallazione è stata completata correttamente."
 !insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_UNPAGE_FINISH
 !insertmacro MUI_LANGUAGE "Italian"
+
+; The installer's own version information, in Italian, as the programs have theirs.
+VIProductVersion "${VERSION}.0"
+VIFileVersion "${VERSION}.0"
+VIAddVersionKey /LANG=${LANG_ITALIAN} "ProductName" "${NAME}"
+VIAddVersionKey /LANG=${LANG_ITALIAN} "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=${LANG_ITALIAN} "LegalCopyright" "Copyright © 2026 ${PUBLISHER}"
+VIAddVersionKey /LANG=${LANG_ITALIAN} "FileDescription" "Installazione di ${NAME}"
+VIAddVersionKey /LANG=${LANG_ITALIAN} "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_ITALIAN} "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_ITALIAN} "InternalName" "planimetro-pari-setup"
+VIAddVersionKey /LANG=${LANG_ITALIAN} "OriginalFilename" "planimetro-pari-${VERSION}-win64-setup.exe"
 
 Section
     SetShellVarContext all
@@ -44,13 +68,15 @@ Section
     WriteUninstaller "$INSTDIR\disinstalla.exe"
 
     ; planimetro makes no pause after the area, so its window is a command interpreter that
-    ; stays open; pari's own pause keeps its window until the verdict has been read. Both start
-    ; in the install folder, the output path here.
+    ; stays open, titled with the program's name rather than the interpreter's path; pari's own
+    ; pause keeps its window until the verdict has been read. Both start in the install folder,
+    ; the output path here.
     CreateDirectory "${MENU_FOLDER}"
-    CreateShortcut "${MENU_FOLDER}\Planimetro.lnk" "$SYSDIR\cmd.exe" '/k "$INSTDIR\planimetro.exe"' \
+    CreateShortcut "${MENU_FOLDER}\Planimetro.lnk" "$SYSDIR\cmd.exe" \
+        '/k title Planimetro& "$INSTDIR\planimetro.exe"' \
         "$INSTDIR\planimetro.exe" 0 SW_SHOWNORMAL "" "Calcola l'area di un quadrato o di un triangolo"
     CreateShortcut "${MENU_FOLDER}\Pari.lnk" "$INSTDIR\pari.exe" "" "$INSTDIR\pari.exe" 0 SW_SHOWNORMAL "" \
-        "Dice se un numero intero e' pari o dispari"
+        "Dice se un numero intero è pari o dispari"
 
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${NAME}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"

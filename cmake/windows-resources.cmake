@@ -1,0 +1,15 @@
+# The resources of a Windows program, compiled by windres: its icon from packaging/icons and
+# its version information, in Italian.
+enable_language(RC)
+# Who makes the programs, as Windows shows it: short, and in Italian.
+set(PLANIMETRO_PARI_PUBLISHER "Progetto planimetro-pari")
+
+# planimetro_pari_windows_resources(PROGRAM DESCRIPTION): DESCRIPTION in code page 1252, an
+# octal escape for a letter beyond ASCII.
+function(planimetro_pari_windows_resources program description)
+    set(icon ${PROJECT_SOURCE_DIR}/packaging/icons/${program}.ico)
+    set(resources ${CMAKE_CURRENT_BINARY_DIR}/${program}.rc)
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/program.rc.in ${resources} @ONLY)
+    target_sources(${program} PRIVATE ${resources})
+    set_property(SOURCE ${resources} APPEND PROPERTY OBJECT_DEPENDS ${icon})
+endfunction()
