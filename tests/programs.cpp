@@ -46,8 +46,6 @@ std::string as_written(const std::string& native) {
     return replace_all(replace_all(native, pause_text, "Press any key to continue... "), "\n", "\r\n");
 }
 
-void PrintTo(const Dialogue& dialogue, std::ostream* os) { *os << dialogue.name; }
-
 void check_dialogue(const std::vector<std::string>& program, const Dialogue& dialogue) {
     harness::Options options;
     options.env = windows ? env({"WINEDEBUG=-all,trace+process"}, dialogue.locale) : env({}, dialogue.locale);

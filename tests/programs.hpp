@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <concepts>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,17 +68,22 @@ inline const std::string pari_opening =
 // prompt, with no end of line when standard input is not a console.
 std::string as_written(const std::string& native);
 
+// A case of a table: its name names the test, and is all that a failure shows of the case.
+struct Case {
+    const char* name;
+};
+
+template <class Named>
+requires std::derived_from<Named, Case>
+void PrintTo(const Named& named, std::ostream* os) { *os << named.name; }
+
 // One case of a dialogue table: what is typed, and all that the program must write, as it
 // writes it natively.
-struct Dialogue {
-    const char* name;
+struct Dialogue : Case {
     std::string input;
     std::string output;
     std::string locale = "LC_ALL=C";
 };
-
-// A case is shown by its name, not by its bytes.
-void PrintTo(const Dialogue& dialogue, std::ostream* os);
 
 // Runs the program piped with the dialogue's input: its output must be exactly the dialogue's
 // (as the tested platform writes it), with nothing on standard error and status 0.

@@ -76,15 +76,12 @@ std::vector<std::string> by_shell(const std::string& command) {
     return {"/bin/bash", "-c", command, programs::planimetro()[0]};
 }
 
-struct Fatal {
-    const char* name;
+struct Fatal : programs::Case {
     std::string key;  // typed at the pause; when empty, `number` is sent instead
     int number;       // the signal the program (and the shell that started it) must die of
     std::vector<std::string> command = programs::planimetro();
     bool controlling = true;  // false: the terminal is not the program's controlling one
 };
-
-void PrintTo(const Fatal& fatal, std::ostream* os) { *os << fatal.name; }
 
 class PauseEndsBySignal : public testing::TestWithParam<Fatal> {};
 
@@ -148,8 +145,7 @@ std::vector<std::string> as_a_job(int stops, const std::string& then = "",
 // How the shell shows a job, as fg brings it back: its command, with the redirection it was given.
 std::string job_line(const std::string& program = "\"$0\"") { return program + " 2>&3\r\n"; }
 
-struct Suspension {
-    const char* name;
+struct Suspension : programs::Case {
     int stops;                  // how many times Ctrl-Z is typed, each followed by fg
     std::string then;           // what the shell does while the job is stopped
     std::string while_stopped;  // what it has written by the time it brings the job back
@@ -158,8 +154,6 @@ struct Suspension {
     std::string path = programs::planimetro()[0];
     bool prompt_on_the_terminal = true;  // so written again after fg
 };
-
-void PrintTo(const Suspension& suspension, std::ostream* os) { *os << suspension.name; }
 
 class PauseUnderJobControl : public testing::TestWithParam<Suspension> {};
 
@@ -215,14 +209,11 @@ const Suspension suspensions[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PauseUnderJobControl, testing::ValuesIn(suspensions), programs::by_name());
 
-struct Kill {
-    const char* name;
+struct Kill : programs::Case {
     std::string command;   // what the shell sends the stopped job
     std::string reported;  // how the shell then reports the job's end
     std::string program = "\"$0\"";
 };
-
-void PrintTo(const Kill& kill, std::ostream* os) { *os << kill.name; }
 
 class StoppedAtThePause : public testing::TestWithParam<Kill> {};
 
@@ -255,13 +246,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Kill{"sigterm_with_output_to_a_pipe", "kill %1", "Terminated", "\"$0\" | cat"}),
     programs::by_name());
 
-struct Holding {
-    const char* name;
+struct Holding : programs::Case {
     std::vector<std::string> command;
     std::function<void(Terminal&)> act;  // what happens at the pause
 };
-
-void PrintTo(const Holding& holding, std::ostream* os) { *os << holding.name; }
 
 class PauseHolds : public testing::TestWithParam<Holding> {};
 
@@ -390,14 +378,11 @@ TEST(PariTerminal, with_output_to_a_pipe_the_pause_waits_and_the_verdict_keeps_t
     key_ends_the_pause(terminal, "x", prompt + "\r\n");
 }
 
-struct Accent {
-    const char* name;
+struct Accent : programs::Case {
     std::vector<std::string> extra_env;
     std::string locale;
     std::string letter;
 };
-
-void PrintTo(const Accent& accent, std::ostream* os) { *os << accent.name; }
 
 class PariAccent : public testing::TestWithParam<Accent> {};
 

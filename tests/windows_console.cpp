@@ -145,16 +145,13 @@ std::vector<std::string> from_cmd(const std::string& program, const std::string&
     return {EMULATOR, "cmd", "/c", switch_first + windows_path + " & chcp"};
 }
 
-struct Console {
-    const char* name;
+struct Console : programs::Case {
     std::string code_page;  // switched to before the program starts, or the Italian console's own
     std::string typed;
     std::string remainder;
     std::string verdict;
     std::string code_page_after;
 };
-
-void PrintTo(const Console& console, std::ostream* os) { *os << console.name; }
 
 class PariConsole : public testing::TestWithParam<Console> {};
 

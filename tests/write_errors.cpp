@@ -8,15 +8,12 @@
 
 namespace {
 
-struct WriteFailure {
-    const char* name;
+struct WriteFailure : programs::Case {
     std::vector<std::string> program;
     harness::Stdout stdout_to;
     std::string input;
     std::string message;
 };
-
-void PrintTo(const WriteFailure& failure, std::ostream* os) { *os << failure.name; }
 
 class WriteError : public testing::TestWithParam<WriteFailure> {};
 
