@@ -69,6 +69,9 @@ if(PLANIMETRO_PARI_PACKAGE AND NOT WIN32)
             WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
             OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
         separate_arguments(flags UNIX_COMMAND "${flags}")
+        # Without -g: the package ships no debug information, and the build folder's name in it
+        # would reach the build id, which stripping keeps.
+        list(REMOVE_ITEM flags -g)
         if(kind STREQUAL LDFLAGS)
             target_link_options(planimetro_pari_options INTERFACE ${flags})
         else()
