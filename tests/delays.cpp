@@ -4,7 +4,11 @@
 //  read:  the first read of a terminal in non-canonical mode, just after the pause's settings
 //         are in force, is held back two seconds;
 //  raise: a raise of a signal that ends the program, once its terminal is restored, is held
-//         back two seconds.
+//         back two seconds;
+//  errno: the first read of a terminal that a signal cuts short returns only a second
+//         later, and in between runs no system call, so that nothing sets errno but the
+//         handlers of a signal that comes meanwhile; and tcgetpgrp, which the handlers call,
+//         leaves errno set to EIO even when it succeeds, as a call may.
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -43,12 +47,33 @@ extern "C" ssize_t read(int fd, void* buffer, size_t size) {
     static bool held = false;
     const int saved_errno = errno;
     termios settings{};
-    if (!held && delayed("read") && tcgetattr(fd, &settings) == 0 && (settings.c_lflag & ICANON) == 0) {
+    const bool terminal = tcgetattr(fd, &settings) == 0 && (settings.c_lflag & ICANON) == 0;
+    if (!held && delayed("read") && terminal) {
         held = true;
         wait_two_seconds();
     }
     errno = saved_errno;
-    return real_read(fd, buffer, size);
+    const ssize_t result = real_read(fd, buffer, size);
+    if (!held && delayed("errno") && terminal && result < 0 && errno == EINTR) {
+        held = true;
+        // The clock is read without a system call (the vDSO), so errno is left alone.
+        timespec start{};
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &start);
+        do {
+            clock_gettime(CLOCK_MONOTONIC, &now);
+        } while ((now.tv_sec - start.tv_sec) * 1000000000L + (now.tv_nsec - start.tv_nsec) < 1000000000L);
+    }
+    return result;
+}
+
+extern "C" pid_t tcgetpgrp(int fd) {  // NOLINT(readability-inconsistent-declaration-parameter-name)
+    static const auto real_tcgetpgrp = real<pid_t (*)(int)>("tcgetpgrp");
+    const pid_t group = real_tcgetpgrp(fd);
+    if (delayed("errno") && group >= 0) {
+        errno = EIO;
+    }
+    return group;
 }
 
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)

@@ -203,6 +203,15 @@ const Suspension suspensions[] = {
      {"LD_PRELOAD=" DELAYS_PRELOAD, "DELAY=read"},
      "\"$0\"",
      PLANIMETRO_DYNAMIC_PATH},
+    // A stop and a continue while the pause is about to look at errno after a read that the
+    // first stop cut short: the handlers must leave errno as they found it, or the pause ends.
+    {"errno_kept_by_the_handlers",
+     2,
+     "",
+     "stopped 148\r\n",
+     {"LD_PRELOAD=" DELAYS_PRELOAD, "DELAY=errno"},
+     "\"$0\"",
+     PLANIMETRO_DYNAMIC_PATH},
     // The prompt went to a pipe (`planimetro | cat -v`): the screen has lost nothing of it.
     {"output_to_a_pipe", 1, "", "stopped 148\r\n", {}, "\"$0\" | cat -v", programs::planimetro()[0], false},
 };
