@@ -68,18 +68,18 @@ inline const std::string pari_opening =
 // prompt, with no end of line when standard input is not a console.
 std::string as_written(const std::string& native);
 
-// A case of a table: its name names the test, and is all that a failure shows of the case.
-struct Case {
-    const char* name;
-};
-
-template <class Named>
-requires std::derived_from<Named, Case>
-void PrintTo(const Named& named, std::ostream* os) { *os << named.name; }
+// A case of a table is shown by its name, which also names its test, and not by its bytes. A
+// file whose table has cases of its own kind brings this in with `using programs::PrintTo;`.
+template <class Case>
+requires requires(const Case& named) {
+    { named.name } -> std::convertible_to<const char*>;
+}
+void PrintTo(const Case& named, std::ostream* os) { *os << named.name; }
 
 // One case of a dialogue table: what is typed, and all that the program must write, as it
 // writes it natively.
-struct Dialogue : Case {
+struct Dialogue {
+    const char* name;
     std::string input;
     std::string output;
     std::string locale = "LC_ALL=C";

@@ -13,6 +13,7 @@
 namespace {
 
 using harness::Terminal;
+using programs::PrintTo;
 
 const std::string& prompt = programs::pause_prompt;
 
@@ -76,7 +77,8 @@ std::vector<std::string> by_shell(const std::string& command) {
     return {"/bin/bash", "-c", command, programs::planimetro()[0]};
 }
 
-struct Fatal : programs::Case {
+struct Fatal {
+    const char* name;
     std::string key;  // typed at the pause; when empty, `number` is sent instead
     int number;       // the signal the program (and the shell that started it) must die of
     std::vector<std::string> command = programs::planimetro();
@@ -145,7 +147,8 @@ std::vector<std::string> as_a_job(int stops, const std::string& then = "",
 // How the shell shows a job, as fg brings it back: its command, with the redirection it was given.
 std::string job_line(const std::string& program = "\"$0\"") { return program + " 2>&3\r\n"; }
 
-struct Suspension : programs::Case {
+struct Suspension {
+    const char* name;
     int stops;                  // how many times Ctrl-Z is typed, each followed by fg
     std::string then;           // what the shell does while the job is stopped
     std::string while_stopped;  // what it has written by the time it brings the job back
@@ -218,7 +221,8 @@ const Suspension suspensions[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PauseUnderJobControl, testing::ValuesIn(suspensions), programs::by_name());
 
-struct Kill : programs::Case {
+struct Kill {
+    const char* name;
     std::string command;   // what the shell sends the stopped job
     std::string reported;  // how the shell then reports the job's end
     std::string program = "\"$0\"";
@@ -255,7 +259,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Kill{"sigterm_with_output_to_a_pipe", "kill %1", "Terminated", "\"$0\" | cat"}),
     programs::by_name());
 
-struct Holding : programs::Case {
+struct Holding {
+    const char* name;
     std::vector<std::string> command;
     std::function<void(Terminal&)> act;  // what happens at the pause
 };
@@ -387,7 +392,8 @@ TEST(PariTerminal, with_output_to_a_pipe_the_pause_waits_and_the_verdict_keeps_t
     key_ends_the_pause(terminal, "x", prompt + "\r\n");
 }
 
-struct Accent : programs::Case {
+struct Accent {
+    const char* name;
     std::vector<std::string> extra_env;
     std::string locale;
     std::string letter;

@@ -14,6 +14,7 @@
 namespace {
 
 using harness::Terminal;
+using programs::PrintTo;
 
 // Wine's console in the Italian locale: output code page 850, the command interpreter's
 // messages in Italian, the terminal written in UTF-8.
@@ -145,7 +146,8 @@ std::vector<std::string> from_cmd(const std::string& program, const std::string&
     return {EMULATOR, "cmd", "/c", switch_first + windows_path + " & chcp"};
 }
 
-struct Console : programs::Case {
+struct Console {
+    const char* name;
     std::string code_page;  // switched to before the program starts, or the Italian console's own
     std::string typed;
     std::string remainder;

@@ -8,7 +8,9 @@
 
 namespace {
 
-struct WriteFailure : programs::Case {
+using programs::PrintTo;
+struct WriteFailure {
+    const char* name;
     std::vector<std::string> program;
     harness::Stdout stdout_to;
     std::string input;
