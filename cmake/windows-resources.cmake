@@ -4,8 +4,8 @@ enable_language(RC)
 # Who makes the programs, as Windows shows it: short, and in Italian.
 set(PLANIMETRO_PARI_PUBLISHER "Progetto planimetro-pari")
 
-# planimetro_pari_windows_resources(PROGRAM DESCRIPTION): DESCRIPTION in code page 1252, an
-# octal escape for a letter beyond ASCII.
+# planimetro_pari_windows_resources(PROGRAM DESCRIPTION): DESCRIPTION in code page 1252, with
+# an octal escape for a letter beyond ASCII.
 function(planimetro_pari_windows_resources program description)
     set(icon ${PROJECT_SOURCE_DIR}/packaging/icons/${program}.ico)
     set(resources ${CMAKE_CURRENT_BINARY_DIR}/${program}.rc)

@@ -17,11 +17,9 @@ std::string odd(const std::string& remainder) {
 
 using programs::Dialogue;
 
-class PariDialogue : public testing::TestWithParam<Dialogue> {};
+using PariDialogue = programs::DialogueTable<programs::pari>;
 
-TEST_P(PariDialogue, writes_exactly_the_expected_dialogue) {
-    programs::check_dialogue(programs::pari(), GetParam());
-}
+TEST_P(PariDialogue, writes_exactly_the_expected_dialogue) { check(); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PariDialogue,

@@ -21,11 +21,9 @@ const std::string wrong_choice =
 
 using programs::Dialogue;
 
-class PlanimetroDialogue : public testing::TestWithParam<Dialogue> {};
+using PlanimetroDialogue = programs::DialogueTable<programs::planimetro>;
 
-TEST_P(PlanimetroDialogue, writes_exactly_the_expected_dialogue) {
-    programs::check_dialogue(programs::planimetro(), GetParam());
-}
+TEST_P(PlanimetroDialogue, writes_exactly_the_expected_dialogue) { check(); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlanimetroDialogue,

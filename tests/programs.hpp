@@ -89,6 +89,14 @@ struct Dialogue {
 // (as the tested platform writes it), with nothing on standard error and status 0.
 void check_dialogue(const std::vector<std::string>& program, const Dialogue& dialogue);
 
+// The fixture of a program's dialogue table: `Program` gives its command line, and check()
+// runs the case against it.
+template <std::vector<std::string> (*Program)()>
+class DialogueTable : public testing::TestWithParam<Dialogue> {
+protected:
+    void check() const { check_dialogue(Program(), GetParam()); }
+};
+
 // Names the cases of a table by their `name` field.
 struct by_name {
     template <class Case>
