@@ -111,6 +111,13 @@ icon_images() {
 icons=$(dirname "${BASH_SOURCE[0]}")/icons
 
 case $check in
+folder)
+    # The packages and nothing else that a user could take for one.
+    expected=$(deb)
+    [ "$WINDOWS_PACKAGES" = OFF ] || expected=$(printf '%s\n' "$setup" "$zip" "$expected")
+    expect "what the package folder holds" "$expected" "$(find . -maxdepth 1 -type f \( -name '*.deb' -o \
+        -name '*.zip' -o -name '*.exe' -o -name '*.json' \) ! -name compile_commands.json -printf '%f\n' | LC_ALL=C sort)"
+    ;;
 deb_contents)
     deb=$(deb)
     # The architecture in the name is dpkg's.
