@@ -21,7 +21,7 @@ set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack-project.cmake)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package-modes.cmake)
 
 set(CPACK_PACKAGE_NAME ${PLANIMETRO_PARI_PACKAGE_NAME})
-set(CPACK_PACKAGE_VENDOR "the planimetro-pari developers")
+set(CPACK_PACKAGE_VENDOR ${PLANIMETRO_PARI_PUBLISHER})
 set(CPACK_PACKAGE_CONTACT "The planimetro-pari developers <developers@planimetro-pari.example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Italian console programs: an area calculator and a parity checker")
 set(CPACK_STRIP_FILES ON)
@@ -42,8 +42,6 @@ if(WIN32)
     set(CPACK_PLANIMETRO_PARI_MAKENSIS ${PLANIMETRO_PARI_MAKENSIS})
     set(CPACK_PLANIMETRO_PARI_INSTALLER_SCRIPT ${PROJECT_SOURCE_DIR}/packaging/installer.nsi)
     set(CPACK_PLANIMETRO_PARI_ICONS ${PROJECT_SOURCE_DIR}/packaging/icons)
-    # Windows shows the publisher in Italian, among the installed programs.
-    set(CPACK_PACKAGE_VENDOR ${PLANIMETRO_PARI_PUBLISHER})
     set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win64)
     # The script writes the zip and the installer there itself; CPack's own folder keeps the description of the
     # package that its External generator writes, which nobody reads.

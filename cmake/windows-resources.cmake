@@ -1,8 +1,6 @@
 # The resources of a Windows program, compiled by windres: its icon from packaging/icons and
 # its version information, in Italian.
 enable_language(RC)
-# Who makes the programs, as Windows shows it: short, and in Italian.
-set(PLANIMETRO_PARI_PUBLISHER "Progetto planimetro-pari")
 
 # planimetro_pari_windows_resources(PROGRAM DESCRIPTION): DESCRIPTION in code page 1252, with
 # an octal escape for a letter beyond ASCII.

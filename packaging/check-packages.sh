@@ -19,6 +19,10 @@ deb() {
 }
 zip=planimetro-pari-$version-win64.zip
 setup=planimetro-pari-$version-win64-setup.exe
+# What Windows shows of the programs: their publisher, and what each one does.
+publisher="Progetto planimetro-pari"
+declare -A description=([planimetro]="Calcola l'area di un quadrato o di un triangolo"
+    [pari]="Dice se un numero intero è pari o dispari" [setup]="Installazione di planimetro e pari")
 
 # Wine in a prefix of this check's own, kept quiet, and out of the desktop's menus.
 wine_prefix() {
@@ -94,6 +98,15 @@ version_information() {
         }
         binmode STDOUT, ":utf8";
         walk(0, length $b, "");'
+}
+# expected_version_information BLOCK WHAT NAME FILE: the version information of the program
+# NAME.exe, or of the installer, as version_information writes it, in the Italian BLOCK.
+expected_version_information() {
+    local at="VS_VERSION_INFO/StringFileInfo/$1"
+    printf '%s\n' "VS_VERSION_INFO=file $version.0, product $version.0" "$at/CompanyName=$publisher" \
+        "$at/FileDescription=${description[$2]}" "$at/FileVersion=$version" "$at/InternalName=$3" \
+        "$at/LegalCopyright=Copyright © 2026 $publisher" "$at/OriginalFilename=$4" \
+        "$at/ProductName=planimetro e pari" "$at/ProductVersion=$version" "VS_VERSION_INFO/VarFileInfo/Translation=0410 04e4"
 }
 # The images of an icon, of a .ico or of a program's icon group, one a line: size and digest.
 icon_images() {
@@ -194,35 +207,17 @@ zip_contents)
 resources)
     # Explorer shows each program's icon and, in Properties, its details, in Italian.
     unzip -q "$zip" -d "$scratch"
+    # windres writes the block's name as the resource script has it; NSIS, in lower case.
     for program in planimetro pari; do
-        case $program in
-        planimetro) description="Calcola l'area di un quadrato o di un triangolo" ;;
-        pari) description="Dice se un numero intero è pari o dispari" ;;
-        esac
-        expect "the version information of $program.exe" "VS_VERSION_INFO=file $version.0, product $version.0
-VS_VERSION_INFO/StringFileInfo/041004E4/CompanyName=Progetto planimetro-pari
-VS_VERSION_INFO/StringFileInfo/041004E4/FileDescription=$description
-VS_VERSION_INFO/StringFileInfo/041004E4/FileVersion=$version
-VS_VERSION_INFO/StringFileInfo/041004E4/InternalName=$program
-VS_VERSION_INFO/StringFileInfo/041004E4/LegalCopyright=Copyright © 2026 Progetto planimetro-pari
-VS_VERSION_INFO/StringFileInfo/041004E4/OriginalFilename=$program.exe
-VS_VERSION_INFO/StringFileInfo/041004E4/ProductName=planimetro e pari
-VS_VERSION_INFO/StringFileInfo/041004E4/ProductVersion=$version
-VS_VERSION_INFO/VarFileInfo/Translation=0410 04e4" "$(version_information "$scratch/$program.exe")"
+        expect "the version information of $program.exe" \
+            "$(expected_version_information 041004E4 "$program" "$program" "$program.exe")" \
+            "$(version_information "$scratch/$program.exe")"
         expect "the icon of $program.exe" "$(icon_images "$icons/$program.ico")" "$(icon_images "$scratch/$program.exe")"
     done
+    expect "the version information of the installer" \
+        "$(expected_version_information 041004e4 setup planimetro-pari-setup "$setup")" "$(version_information "$setup")"
     expect "the icon sizes" "16x16x32.png 32x32x32.png 48x48x32.png 256x256x32.png" \
         "$(icon_images "$icons/planimetro.ico" | cut -d ' ' -f 1 | xargs)"
-    expect "the version information of the installer" "VS_VERSION_INFO=file $version.0, product $version.0
-VS_VERSION_INFO/StringFileInfo/041004e4/CompanyName=Progetto planimetro-pari
-VS_VERSION_INFO/StringFileInfo/041004e4/FileDescription=Installazione di planimetro e pari
-VS_VERSION_INFO/StringFileInfo/041004e4/FileVersion=$version
-VS_VERSION_INFO/StringFileInfo/041004e4/InternalName=planimetro-pari-setup
-VS_VERSION_INFO/StringFileInfo/041004e4/LegalCopyright=Copyright © 2026 Progetto planimetro-pari
-VS_VERSION_INFO/StringFileInfo/041004e4/OriginalFilename=$setup
-VS_VERSION_INFO/StringFileInfo/041004e4/ProductName=planimetro e pari
-VS_VERSION_INFO/StringFileInfo/041004e4/ProductVersion=$version
-VS_VERSION_INFO/VarFileInfo/Translation=0410 04e4" "$(version_information "$setup")"
     expect "the installer's icon" "$(icon_images "$icons/planimetro.ico")" "$(icon_images "$setup")"
     # The installer writes under Program Files and HKLM: Windows must ask for administrator rights.
     wrestool -x --raw --type=24 "$setup" >"$scratch/manifest.xml"
@@ -260,12 +255,12 @@ installer_shortcuts)
 arguments=/k title Planimetro& \"$installed\\planimetro.exe\"
 folder=$installed
 icon=$installed\\planimetro.exe,0
-comment=Calcola l'area di un quadrato o di un triangolo" "$(lnk_fields "$(unix_menu)/Planimetro.lnk")"
+comment=${description[planimetro]}" "$(lnk_fields "$(unix_menu)/Planimetro.lnk")"
     expect "the Pari shortcut" "target=$installed\\pari.exe
 arguments=
 folder=$installed
 icon=$installed\\pari.exe,0
-comment=Dice se un numero intero è pari o dispari" "$(lnk_fields "$(unix_menu)/Pari.lnk")"
+comment=${description[pari]}" "$(lnk_fields "$(unix_menu)/Pari.lnk")"
     ;;
 installer_uninstall_entry)
     wine_prefix installer
@@ -279,7 +274,7 @@ HKEY_LOCAL_MACHINE\\${uninstall_key#HKLM\\}
     InstallLocation    REG_SZ    $installed
     NoModify    REG_DWORD    0x1
     NoRepair    REG_DWORD    0x1
-    Publisher    REG_SZ    Progetto planimetro-pari
+    Publisher    REG_SZ    $publisher
     QuietUninstallString    REG_SZ    \"$installed\\disinstalla.exe\" /S
     UninstallString    REG_SZ    \"$installed\\disinstalla.exe\"" \
         "$("$WINE" reg query "$uninstall_key" 2>/dev/null | tr -d '\r' |

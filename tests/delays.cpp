@@ -46,15 +46,18 @@ extern "C" ssize_t read(int fd, void* buffer, size_t size) {
     static const auto real_read = real<ssize_t (*)(int, void*, size_t)>("read");
     static bool held = false;
     const int saved_errno = errno;
+    // Only the pause's read, of a terminal in non-canonical mode, is held, and only once; other
+    // reads cost no look at the terminal.
     termios settings{};
-    const bool terminal = tcgetattr(fd, &settings) == 0 && (settings.c_lflag & ICANON) == 0;
-    if (!held && delayed("read") && terminal) {
+    const bool pause_read = !held && (delayed("read") || delayed("errno")) && tcgetattr(fd, &settings) == 0 &&
+                            (settings.c_lflag & ICANON) == 0;
+    if (pause_read && delayed("read")) {
         held = true;
         wait_two_seconds();
     }
     errno = saved_errno;
     const ssize_t result = real_read(fd, buffer, size);
-    if (!held && delayed("errno") && terminal && result < 0 && errno == EINTR) {
+    if (pause_read && delayed("errno") && result < 0 && errno == EINTR) {
         held = true;
         // The clock is read without a system call (the vDSO), so errno is left alone.
         timespec start{};

@@ -257,10 +257,10 @@ Terminal::Terminal(const std::vector<std::string>& argv, const std::vector<std::
 }
 
 Terminal::~Terminal() {
-    // The program and whatever it started: a shell's job runs in a process group of its own.
+    // The program leads a process group of its own: the whole group goes, so that what it
+    // started goes too.
     kill(-pid_, SIGKILL);
     if (!reaped_) {
-        kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
     close(master_);

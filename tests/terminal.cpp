@@ -72,9 +72,12 @@ void still_waiting(Terminal& terminal) {
     EXPECT_FALSE(line_mode_and_echo(terminal.settings())) << "the pause is not in force";
 }
 
-// planimetro started by `command`, its path standing in for "$0".
-std::vector<std::string> by_shell(const std::string& command) {
-    return {"/bin/bash", "-c", command, programs::planimetro()[0]};
+// A program (planimetro unless `path` says another) started by `shell` running `command`, the
+// program's path standing in for "$0".
+std::vector<std::string> by_shell(const std::string& command,
+                                  const std::string& path = programs::planimetro()[0],
+                                  const std::string& shell = "/bin/bash") {
+    return {shell, "-c", command, path};
 }
 
 struct Fatal {
@@ -128,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
 std::vector<std::string> in_a_job_shell(const std::string& after, const std::string& program = "\"$0\"",
                                         const std::string& path = programs::planimetro()[0],
                                         const std::string& shell = "/bin/bash") {
-    return {shell, "-c", "exec 3>&2 2>/dev/tty; set -m; " + program + " 2>&3; " + after, path};
+    return by_shell("exec 3>&2 2>/dev/tty; set -m; " + program + " 2>&3; " + after, path, shell);
 }
 
 // Each of `stops` times the job stops, the shell says so with its status, does `then`, and
@@ -381,7 +384,7 @@ TEST(PariTerminal, pauses_after_the_verdict_until_a_key) {
 // As in `planimetro | tee log`: the key still comes from the terminal, and the pipe gets the
 // verdict's single byte whatever the locale.
 TEST(PariTerminal, with_output_to_a_pipe_the_pause_waits_and_the_verdict_keeps_the_single_byte) {
-    Terminal terminal({"/bin/sh", "-c", "\"$0\" | cat", programs::pari()[0]},
+    Terminal terminal(by_shell("\"$0\" | cat", programs::pari()[0], "/bin/sh"),
                       programs::env({}, "LC_ALL=C.UTF-8"));
     terminal.read_until("primo numero\r\n");
     terminal.type("7\n");
