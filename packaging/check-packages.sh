@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The packages' own tests, run by CTest once cpack has made them: check-packages.sh CHECK, in the
-# build folder that holds the packages, with the tools in WINE and WINESERVER where a check needs
-# them. Each CHECK stands alone, but for the installer's, which need `installer_install` first.
+# build folder that holds the packages, with the project's VERSION, and the tools in WINE and
+# WINESERVER where a check needs them. Each CHECK stands alone, but for the installer's, which
+# need `installer_install` first.
 set -Eeuo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../tests/expect.sh"
 check=$1
-version=1.0.0
+version=$VERSION
 scratch=package-checks/$check
 rm -rf "$scratch"
 mkdir -p "$scratch"
