@@ -7,8 +7,10 @@
 #include <cstring>
 #include <iostream>
 #include <iterator>
+#include <string>
 
 #include <langinfo.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -21,157 +23,319 @@ namespace {
 // Written by the pause, and again when the program comes back to the foreground.
 constexpr char invito[] = "Premere un tasto per continuare . . . ";
 
-// The terminal's settings from before the wait, and the pause's own. The signal handlers must
-// reach them, so they cannot live on the stack of pausa().
-struct termios impostazionioriginali;
-struct termios impostazionipausa;
-// Set while the pause is in force, when its prompt is on a terminal, and after a stop that gave
-// the terminal back; read by the handlers.
-volatile sig_atomic_t pausaincorso = 0;
-volatile sig_atomic_t invitosulterminale = 0;
-volatile sig_atomic_t sospesa = 0;
+// What the handlers saw. They only note the signal: the pause's loop does the work, between
+// its waits, where every call is allowed.
+volatile sig_atomic_t fatale = 0;         // a signal that ends the program
+volatile sig_atomic_t sospensione = 0;    // Ctrl-Z
+volatile sig_atomic_t ripresa = 0;        // a continue
+volatile sig_atomic_t mittenteripresa = 0;  // who sent it
+static_assert(sizeof(pid_t) <= sizeof(sig_atomic_t));
 
-// Signals that end the program while it waits; each one must leave the terminal as it found
-// it, with echo and line mode back on.
-constexpr int segnalifatali[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+extern "C" void annotafatale(int segnale) { fatale = segnale; }
+extern "C" void annotasospensione(int /*segnale*/) { sospensione = 1; }
+extern "C" void annotaripresa(int /*segnale*/, siginfo_t* informazioni, void* /*contesto*/) {
+    ripresa = 1;
+    mittenteripresa = informazioni->si_pid;
+}
 
-// The terminal's modes are the program's only while it is in the foreground. From the
-// background a change would stop it with SIGTTOU, and the terminal is the shell's already.
-// A terminal that is not the program's controlling one (setsid, a service supervisor, input
-// redirected from another terminal) has no foreground to lose and sends no SIGTTOU: the modes
-// are the program's. A handler has nothing left to do when one of its calls fails, so their
-// results are let go.
-bool inprimopiano() {
+// The signals whose default action ends the program while it waits, and which must leave the
+// terminal as they found it. The faults of the program's own code (SIGSEGV, SIGBUS, SIGFPE,
+// SIGILL, SIGABRT, SIGTRAP, SIGSYS) are not among them: a handler that only notes one would
+// return into the fault again.
+sigset_t segnalifatali() {
+    sigset_t insieme;
+    sigemptyset(&insieme);
+    for (const int segnale : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+                              SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE, SIGPOLL, SIGPWR, SIGSTKFLT}) {
+        sigaddset(&insieme, segnale);
+    }
+    for (int segnale = SIGRTMIN; segnale <= SIGRTMAX; ++segnale) {
+        sigaddset(&insieme, segnale);
+    }
+    return insieme;
+}
+
+// The terminal as the pause sees it. Its modes are the program's only while the program is in
+// the foreground: from the background a change would stop it with SIGTTOU, or, with SIGTTOU
+// ignored, take the terminal from the shell. A terminal that is not the program's controlling
+// one (setsid, su -c, input from another terminal) has no foreground to lose, and its Ctrl-C
+// signals another session's processes, not this one.
+enum class Terminale { primopiano, sfondo, altrui };
+
+Terminale terminale() {
     const pid_t gruppo = tcgetpgrp(STDIN_FILENO);
-    return gruppo == getpgrp() || (gruppo < 0 && errno == ENOTTY);
-}
-
-void restituisciterminale() {
-    if (inprimopiano()) {
-        static_cast<void>(tcsetattr(STDIN_FILENO, TCSANOW, &impostazionioriginali));
+    if (gruppo == getpgrp()) {
+        return Terminale::primopiano;
     }
+    return gruppo >= 0 ? Terminale::sfondo : Terminale::altrui;
 }
 
-extern "C" void ripristinaeinterrompi(int segnale) {
-    restituisciterminale();
-    // Die of the same signal, so that the shell sees the program interrupted.
-    static_cast<void>(std::signal(segnale, SIG_DFL));
-    static_cast<void>(std::raise(segnale));
+bool stesseimpostazioni(const struct termios& a, const struct termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc));
 }
 
-extern "C" void ripristinaesospendi(int segnale);
-extern "C" void riprendi(int segnale);
-
-// Each handler runs with the pause's other signals held back: a stop and a continue inside the
-// fatal handler, between its restore and its end, would put the pause's settings back for good.
-struct sigaction gestore(void (*funzione)(int)) {
-    struct sigaction risultato {};
-    risultato.sa_handler = funzione;
-    sigemptyset(&risultato.sa_mask);
-    for (const int segnale : segnalifatali) {
-        sigaddset(&risultato.sa_mask, segnale);
-    }
-    sigaddset(&risultato.sa_mask, SIGTSTP);
-    sigaddset(&risultato.sa_mask, SIGCONT);
-    return risultato;
-}
-
-// Ctrl-Z: while the program is stopped the terminal is the user's again, with echo and line
-// mode, whatever shell took it back.
-extern "C" void ripristinaesospendi(int segnale) {
-    const int errnoprecedente = errno;
-    restituisciterminale();
-    sospesa = 1;
-    // Stop as the default action does: the signal waits, blocked while this handler runs, and
-    // stops the program as soon as it is let through.
-    static_cast<void>(std::signal(segnale, SIG_DFL));
-    static_cast<void>(std::raise(segnale));
-    sigset_t sospensione;
-    sigemptyset(&sospensione);
-    sigaddset(&sospensione, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &sospensione, nullptr);
-    // Continued: the next Ctrl-Z is caught again.
-    const struct sigaction sospendi = gestore(ripristinaesospendi);
-    sigaction(SIGTSTP, &sospendi, nullptr);
-    errno = errnoprecedente;
-}
-
-// Continued in the foreground after a stop: the pause is put back in force, wherever the
-// program stopped, and its prompt written again, as the shell's lines have pushed it away.
-// Continued in the background it waits for the foreground, as the terminal is not its own.
-extern "C" void riprendi(int /*segnale*/) {
-    const int errnoprecedente = errno;
-    if (pausaincorso != 0 && sospesa != 0 && inprimopiano()) {
-        sospesa = 0;
-        static_cast<void>(tcsetattr(STDIN_FILENO, TCSANOW, &impostazionipausa));
-        if (invitosulterminale != 0) {
-            // A cast to void does not quiet glibc's warn_unused_result, as the fortified build has it.
-            const ssize_t scritti = write(STDOUT_FILENO, invito, sizeof invito - 1);
-            static_cast<void>(scritti);
-        }
-    }
-    errno = errnoprecedente;
-}
-
-// Puts the terminal in `impostazioni`. From the background the kernel stops the program with
-// SIGTTOU until it is in the foreground again, and a stop and a continue may cut the call short.
-bool imposta(const struct termios& impostazioni) {
-    while (tcsetattr(STDIN_FILENO, TCSANOW, &impostazioni) != 0) {
-        if (errno != EINTR) {
+// A terminal sends a key as several bytes at once: a letter beyond ASCII in UTF-8, an arrow or
+// a function key as an escape sequence. Whether `tasto` holds a whole key; what comes after it
+// is left for whoever reads next, as the Windows console keeps it.
+bool tastocompleto(std::string_view tasto) {
+    const auto primo = static_cast<unsigned char>(tasto[0]);
+    if (primo == 0x1B) {
+        // Escape alone, Alt with a key (Escape and that key), or CSI and SS3 sequences up to
+        // their final byte.
+        if (tasto.size() < 2) {
             return false;
         }
+        if (tasto[1] == 'O') {
+            return tasto.size() == 3;
+        }
+        if (tasto[1] == '[') {
+            const auto ultimo = static_cast<unsigned char>(tasto.back());
+            return tasto.size() > 2 && ultimo >= 0x40 && ultimo <= 0x7E;
+        }
+        return true;
     }
-    return true;
+    // A UTF-8 lead byte says how many bytes follow it.
+    const std::size_t lunghezza = primo >= 0xF0 ? 4 : primo >= 0xE0 ? 3 : primo >= 0xC0 ? 2 : 1;
+    return tasto.size() >= lunghezza;
 }
 
-// Catches `segnale` with `funzione` for the pause, unless the program was started with it
-// ignored (nohup, `trap ''`, a background job of a shell without job control): then it stays
-// ignored. `precedente` receives what was in force, to be put back.
-void intercetta(int segnale, void (*funzione)(int), struct sigaction& precedente) {
-    sigaction(segnale, nullptr, &precedente);
-    if (precedente.sa_handler != SIG_IGN) {
-        const struct sigaction nuovo = gestore(funzione);
-        sigaction(segnale, &nuovo, nullptr);
+// How long the rest of a key may take: a terminal sends it at once, so a lone Escape waits no
+// longer than this.
+constexpr timespec restotasto{0, 100'000'000};
+constexpr std::size_t tastomassimo = 32;
+
+// The pause: waits for one key, and for the signals that come meanwhile. Outside its one wait
+// the signals stay blocked, so the loop acts on each of them in turn: between the terminal's
+// settings and the key there is no window for one to land in.
+class Pausa {
+public:
+    explicit Pausa(const struct termios& impostazioni) : originali_(impostazioni) {
+        const sigset_t fatali = segnalifatali();
+        sigset_t bloccati = fatali;
+        sigaddset(&bloccati, SIGTSTP);
+        sigaddset(&bloccati, SIGCONT);
+        sigprocmask(SIG_BLOCK, &bloccati, &attesa_);
+        fatale = 0;
+        sospensione = 0;
+        ripresa = 0;
+        for (int segnale = 1; segnale < NSIG; ++segnale) {
+            if (sigismember(&fatali, segnale) == 1) {
+                intercetta(segnale, annotafatale);
+            }
+        }
+        intercetta(SIGTSTP, annotasospensione);
+        // A continue is caught even where it was ignored: ignoring it does not keep the program
+        // stopped, and the pause must know that it goes on.
+        sigaction(SIGCONT, nullptr, &precedenti_[SIGCONT]);
+        struct sigaction nuovo {};
+        nuovo.sa_sigaction = annotaripresa;
+        nuovo.sa_flags = SA_SIGINFO;
+        sigemptyset(&nuovo.sa_mask);
+        sigaction(SIGCONT, &nuovo, nullptr);
+        intercettati_[SIGCONT] = true;
     }
-}
 
-// One key press: a terminal sends an arrow or an accented letter as several bytes at once,
-// and a single read takes them all, so nothing of the key is left for the shell.
-void attenditasto() {
-    impostazionipausa = impostazionioriginali;
-    impostazionipausa.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    impostazionipausa.c_cc[VMIN] = 1;
-    impostazionipausa.c_cc[VTIME] = 0;
-    invitosulterminale = isatty(STDOUT_FILENO);
-    sospesa = 0;
-    pausaincorso = 1;
-
-    struct sigaction precedenti[std::size(segnalifatali)];
-    for (std::size_t i = 0; i < std::size(segnalifatali); ++i) {
-        intercetta(segnalifatali[i], ripristinaeinterrompi, precedenti[i]);
+    ~Pausa() {
+        // Each handler goes back before the signals are let through: one that came after the
+        // key acts as it would have without the pause, on a terminal already given back.
+        for (int segnale = 1; segnale < NSIG; ++segnale) {
+            if (intercettati_[segnale]) {
+                sigaction(segnale, &precedenti_[segnale], nullptr);
+            }
+        }
+        sigprocmask(SIG_SETMASK, &attesa_, nullptr);
     }
-    struct sigaction sospensioneprecedente {};
-    intercetta(SIGTSTP, ripristinaesospendi, sospensioneprecedente);
-    struct sigaction ripresaprecedente {};
-    intercetta(SIGCONT, riprendi, ripresaprecedente);
 
-    // Each stop and continue interrupts the read, and the pause is put in force again.
-    while (imposta(impostazionipausa)) {
-        char tasto[64];
-        if (read(STDIN_FILENO, tasto, sizeof tasto) >= 0 || errno != EINTR) {
-            break;
+    Pausa(const Pausa&) = delete;
+    Pausa& operator=(const Pausa&) = delete;
+
+    void attenditasto() {
+        const bool invitosulterminale = isatty(STDOUT_FILENO) == 1;
+        std::string tasto;
+        // After a stop: take the signals that came meanwhile before touching the terminal, as
+        // one of them may end the program.
+        bool raccogli = false;
+        bool ridisegna = false;
+        for (;;) {
+            if (!raccogli && terminale() == Terminale::sfondo) {
+                attendiprimopiano();
+            } else if (!raccogli) {
+                if (!inforza_) {
+                    applica();
+                }
+                if (ridisegna && invitosulterminale) {
+                    std::cout << invito << std::flush;
+                }
+                ridisegna = false;
+            }
+            pollfd ingresso{STDIN_FILENO, POLLIN, 0};
+            constexpr timespec subito{0, 0};
+            const timespec* limite = raccogli ? &subito : tasto.empty() ? nullptr : &restotasto;
+            const int pronti = ppoll(&ingresso, inforza_ && !raccogli ? 1 : 0, limite, &attesa_);
+            const int errore = errno;
+            const bool dopounasospensione = raccogli;
+            raccogli = false;
+
+            if (fatale != 0) {
+                termina(fatale);
+            }
+            if (sospensione != 0) {
+                sospensione = 0;
+                sospendi();
+                raccogli = true;
+                continue;
+            }
+            if (ripresa != 0) {
+                ripresa = 0;
+                // The program stopped, or its shell brought it back: the shell's lines have
+                // taken the prompt off the screen. What the user set meanwhile stands.
+                const auto mittente = static_cast<pid_t>(mittenteripresa);
+                ridisegna = dopounasospensione || (mittente != getpid() && getsid(mittente) == getsid(0));
+                inforza_ = false;
+                continue;
+            }
+            if (pronti < 0) {
+                if (errore == EINTR) {
+                    continue;
+                }
+                break;
+            }
+            if (pronti == 0) {
+                // The rest of the key never came: what came is the key.
+                if (tasto.empty()) {
+                    continue;
+                }
+                break;
+            }
+            // A terminal hung up, or no longer there: no key can come.
+            if ((ingresso.revents & POLLIN) == 0) {
+                break;
+            }
+            char byte = 0;
+            const ssize_t letti = read(STDIN_FILENO, &byte, 1);
+            if (letti < 0 && (errno == EINTR || errno == EAGAIN)) {
+                continue;
+            }
+            if (letti <= 0) {
+                break;
+            }
+            if (tasto.empty()) {
+                segnaledatastiera(byte);
+            }
+            tasto += byte;
+            if (tastocompleto(tasto) || tasto.size() == tastomassimo) {
+                break;
+            }
+        }
+        restituisci();
+    }
+
+private:
+    // Catches `segnale` with `funzione`, unless the program was started with it ignored (nohup,
+    // `trap ''`, a background job of a shell without job control): then it stays ignored.
+    void intercetta(int segnale, void (*funzione)(int)) {
+        sigaction(segnale, nullptr, &precedenti_[segnale]);
+        if (precedenti_[segnale].sa_handler != SIG_IGN) {
+            struct sigaction nuovo {};
+            nuovo.sa_handler = funzione;
+            sigemptyset(&nuovo.sa_mask);
+            sigaction(segnale, &nuovo, nullptr);
+            intercettati_[segnale] = true;
         }
     }
-    // A continue from here on must leave the terminal as the user has it.
-    pausaincorso = 0;
-    imposta(impostazionioriginali);
 
-    sigaction(SIGCONT, &ripresaprecedente, nullptr);
-    sigaction(SIGTSTP, &sospensioneprecedente, nullptr);
-    for (std::size_t i = 0; i < std::size(segnalifatali); ++i) {
-        sigaction(segnalifatali[i], &precedenti[i], nullptr);
+    // The terminal's settings as they are now are the user's, unless they are still the
+    // pause's own; then the pause is put in force on them.
+    void applica() {
+        struct termios attuali {};
+        if (tcgetattr(STDIN_FILENO, &attuali) != 0) {
+            return;
+        }
+        if (!stesseimpostazioni(attuali, pausa_)) {
+            originali_ = attuali;
+        }
+        altrui_ = terminale() == Terminale::altrui;
+        pausa_ = originali_;
+        pausa_.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+        if (altrui_) {
+            // Ctrl-C and Ctrl-\ reach the pause as keys, and it acts on them itself.
+            pausa_.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+        }
+        pausa_.c_cc[VMIN] = 1;
+        pausa_.c_cc[VTIME] = 0;
+        inforza_ = tcsetattr(STDIN_FILENO, TCSANOW, &pausa_) == 0;
     }
-}
+
+    // In the background the terminal is the shell's. The program asks for it as any job does,
+    // by setting it as it is, and the kernel stops it until the shell brings it to the
+    // foreground; with SIGTTOU ignored the call changes nothing, and the wait that follows
+    // lasts until the shell's continue.
+    static void attendiprimopiano() {
+        struct termios attuali {};
+        if (tcgetattr(STDIN_FILENO, &attuali) == 0) {
+            static_cast<void>(tcsetattr(STDIN_FILENO, TCSANOW, &attuali));
+        }
+    }
+
+    // TCSANOW: what was typed after the key stays for whoever reads next.
+    void restituisci() {
+        if (inforza_ && terminale() != Terminale::sfondo) {
+            static_cast<void>(tcsetattr(STDIN_FILENO, TCSANOW, &originali_));
+        }
+        inforza_ = false;
+    }
+
+    // The key of a signal, on a terminal that does not send it to this program.
+    void segnaledatastiera(char byte) {
+        if (!altrui_ || (originali_.c_lflag & ISIG) == 0 || byte == _POSIX_VDISABLE) {
+            return;
+        }
+        if (byte == static_cast<char>(originali_.c_cc[VINTR])) {
+            termina(SIGINT);
+        }
+        if (byte == static_cast<char>(originali_.c_cc[VQUIT])) {
+            termina(SIGQUIT);
+        }
+    }
+
+    // Dies of `segnale`, so that the shell sees the program interrupted, with the terminal as
+    // the user has it.
+    void termina(int segnale) {
+        restituisci();
+        static_cast<void>(std::signal(segnale, SIG_DFL));
+        static_cast<void>(std::raise(segnale));
+        sigset_t solo;
+        sigemptyset(&solo);
+        sigaddset(&solo, segnale);
+        sigprocmask(SIG_UNBLOCK, &solo, nullptr);
+    }
+
+    // Stops as the default action does, with the terminal the user's meanwhile. In an orphaned
+    // process group, which no shell would bring back, the kernel lets the stop go.
+    void sospendi() {
+        restituisci();
+        static_cast<void>(std::signal(SIGTSTP, SIG_DFL));
+        static_cast<void>(std::raise(SIGTSTP));
+        sigset_t solo;
+        sigemptyset(&solo);
+        sigaddset(&solo, SIGTSTP);
+        sigprocmask(SIG_UNBLOCK, &solo, nullptr);
+        sigprocmask(SIG_BLOCK, &solo, nullptr);
+        struct sigaction nuovo {};
+        nuovo.sa_handler = annotasospensione;
+        sigemptyset(&nuovo.sa_mask);
+        sigaction(SIGTSTP, &nuovo, nullptr);
+    }
+
+    struct termios originali_;
+    struct termios pausa_ {};
+    bool inforza_ = false;
+    bool altrui_ = false;
+    sigset_t attesa_{};  // the signal mask from before the pause, the one its wait lets through
+    struct sigaction precedenti_[NSIG]{};
+    bool intercettati_[NSIG]{};
+};
 
 // Whether standard output is a terminal that shows UTF-8. A file or a pipe gets the bytes
 // whatever the locale, so only a terminal needs the locale read, and only its character set.
@@ -210,8 +374,9 @@ void pausa() {
     // happens to have that name.
     std::cout << invito << std::flush;
     // With no terminal on standard input no key can be pressed, so there is nothing to wait for.
-    if (tcgetattr(STDIN_FILENO, &impostazionioriginali) == 0) {
-        attenditasto();
+    struct termios impostazioni {};
+    if (tcgetattr(STDIN_FILENO, &impostazioni) == 0) {
+        Pausa(impostazioni).attenditasto();
     }
     std::cout << std::endl;
 }
