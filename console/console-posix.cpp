@@ -104,6 +104,7 @@ bool tastocompleto(std::string_view tasto) {
 // longer than this.
 constexpr timespec restotasto{0, 100'000'000};
 constexpr std::size_t tastomassimo = 32;
+constexpr timespec sfondoriprova{0, 200'000'000};
 
 // The pause: waits for one key, and for the signals that come meanwhile. Outside its one wait
 // the signals stay blocked, so the loop acts on each of them in turn: between the terminal's
@@ -158,8 +159,11 @@ public:
         bool raccogli = false;
         bool ridisegna = false;
         for (;;) {
-            if (!raccogli && terminale() == Terminale::sfondo) {
+            const bool sfondo = !raccogli && terminale() == Terminale::sfondo;
+            if (sfondo) {
+                // The shell has the screen: back in the foreground, the prompt goes again.
                 attendiprimopiano();
+                ridisegna = true;
             } else if (!raccogli) {
                 if (!inforza_) {
                     applica();
@@ -171,7 +175,7 @@ public:
             }
             pollfd ingresso{STDIN_FILENO, POLLIN, 0};
             constexpr timespec subito{0, 0};
-            const timespec* limite = raccogli ? &subito : tasto.empty() ? nullptr : &restotasto;
+            const timespec* limite = raccogli ? &subito : sfondo ? &sfondoriprova : tasto.empty() ? nullptr : &restotasto;
             const int pronti = ppoll(&ingresso, inforza_ && !raccogli ? 1 : 0, limite, &attesa_);
             const int errore = errno;
             const bool dopounasospensione = raccogli;
@@ -269,8 +273,9 @@ private:
 
     // In the background the terminal is the shell's. The program asks for it as any job does,
     // by setting it as it is, and the kernel stops it until the shell brings it to the
-    // foreground; with SIGTTOU ignored the call changes nothing, and the wait that follows
-    // lasts until the shell's continue.
+    // foreground. With SIGTTOU ignored the call changes nothing and stops nothing, and a shell
+    // brings a running job to the foreground without a continue: the pause looks again a
+    // little later.
     static void attendiprimopiano() {
         struct termios attuali {};
         if (tcgetattr(STDIN_FILENO, &attuali) == 0) {

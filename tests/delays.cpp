@@ -1,14 +1,10 @@
 // Loaded by LD_PRELOAD into a dynamically linked program, it widens a window of the pause that
 // is otherwise a few instructions wide, so that a signal sent into it lands there every time,
 // not once in a thousand runs. DELAY in the environment names the window:
-//  read:  the first read of a terminal in non-canonical mode, just after the pause's settings
-//         are in force, is held back two seconds;
+//  wait:  the pause's first wait for a key, just after its settings are in force, starts only
+//         two seconds later;
 //  raise: a raise of a signal that ends the program, once its terminal is restored, is held
-//         back two seconds;
-//  errno: the first read of a terminal that a signal cuts short returns only a second
-//         later, and in between runs no system call, so that nothing sets errno but the
-//         handlers of a signal that comes meanwhile; and tcgetpgrp, which the handlers call,
-//         leaves errno set to EIO even when it succeeds, as a call may.
+//         back two seconds.
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -16,8 +12,7 @@
 #include <ctime>
 
 #include <dlfcn.h>
-#include <termios.h>
-#include <unistd.h>
+#include <poll.h>
 
 namespace {
 
@@ -42,41 +37,15 @@ Function real(const char* name) {
 }  // namespace
 
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name): glibc's names are reserved ones
-extern "C" ssize_t read(int fd, void* buffer, size_t size) {
-    static const auto real_read = real<ssize_t (*)(int, void*, size_t)>("read");
+extern "C" int ppoll(pollfd* fds, nfds_t count, const timespec* timeout, const sigset_t* mask) {
+    static const auto real_ppoll = real<int (*)(pollfd*, nfds_t, const timespec*, const sigset_t*)>("ppoll");
     static bool held = false;
-    const int saved_errno = errno;
-    // Only the pause's read, of a terminal in non-canonical mode, is held, and only once; other
-    // reads cost no look at the terminal.
-    termios settings{};
-    const bool pause_read = !held && (delayed("read") || delayed("errno")) && tcgetattr(fd, &settings) == 0 &&
-                            (settings.c_lflag & ICANON) == 0;
-    if (pause_read && delayed("read")) {
+    // Only a wait for a key, and only the first one.
+    if (!held && count > 0 && delayed("wait")) {
         held = true;
         wait_two_seconds();
     }
-    errno = saved_errno;
-    const ssize_t result = real_read(fd, buffer, size);
-    if (pause_read && delayed("errno") && result < 0 && errno == EINTR) {
-        held = true;
-        // The clock is read without a system call (the vDSO), so errno is left alone.
-        timespec start{};
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &start);
-        do {
-            clock_gettime(CLOCK_MONOTONIC, &now);
-        } while ((now.tv_sec - start.tv_sec) * 1000000000L + (now.tv_nsec - start.tv_nsec) < 1000000000L);
-    }
-    return result;
-}
-
-extern "C" pid_t tcgetpgrp(int fd) {  // NOLINT(readability-inconsistent-declaration-parameter-name)
-    static const auto real_tcgetpgrp = real<pid_t (*)(int)>("tcgetpgrp");
-    const pid_t group = real_tcgetpgrp(fd);
-    if (delayed("errno") && group >= 0) {
-        errno = EIO;
-    }
-    return group;
+    return real_ppoll(fds, count, timeout, mask);
 }
 
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -13,7 +14,9 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <dirent.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,6 +71,54 @@ void decode(int wait_status, Outcome& outcome) {
     } else if (WIFSIGNALED(wait_status)) {
         outcome.signal = WTERMSIG(wait_status);
     }
+}
+
+std::chrono::microseconds cpu_time(const rusage& usage) {
+    const auto micro = [](const timeval& t) { return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec); };
+    return micro(usage.ru_utime) + micro(usage.ru_stime);
+}
+
+// Whether the process is dead already, waiting for its parent to take its status.
+bool zombie(const std::string& pid) {
+    std::ifstream stat("/proc/" + pid + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto name_end = line.rfind(')');
+    return name_end != std::string::npos && line.compare(name_end, 3, ") Z") == 0;
+}
+
+// The processes of session `session`, and those of other sessions that hold the terminal
+// `device` open (setsid, su -c): the pids that /proc shows.
+std::vector<pid_t> on_the_terminal(pid_t session, dev_t device) {
+    std::vector<pid_t> found;
+    DIR* proc = opendir("/proc");
+    if (proc == nullptr) {
+        return found;
+    }
+    while (const dirent* entry = readdir(proc)) {
+        const pid_t pid = static_cast<pid_t>(std::strtol(entry->d_name, nullptr, 10));
+        if (pid <= 0 || pid == getpid() || zombie(entry->d_name)) {
+            continue;
+        }
+        bool holds = getsid(pid) == session;
+        const std::string fds = std::string("/proc/") + entry->d_name + "/fd";
+        if (DIR* open_files = holds ? nullptr : opendir(fds.c_str())) {
+            while (const dirent* fd = readdir(open_files)) {
+                struct stat file {};
+                if (fd->d_name[0] != '.' && stat((fds + "/" + fd->d_name).c_str(), &file) == 0 &&
+                    S_ISCHR(file.st_mode) && file.st_rdev == device) {
+                    holds = true;
+                    break;
+                }
+            }
+            closedir(open_files);
+        }
+        if (holds) {
+            found.push_back(pid);
+        }
+    }
+    closedir(proc);
+    return found;
 }
 
 int remaining_ms(clock::time_point deadline) {
@@ -257,9 +308,23 @@ Terminal::Terminal(const std::vector<std::string>& argv, const std::vector<std::
 }
 
 Terminal::~Terminal() {
-    // The program leads a process group of its own: the whole group goes, so that what it
-    // started goes too.
-    kill(-pid_, SIGKILL);
+    // Everything the terminal ran goes, so that no job left stopped, in the background or in
+    // a session of its own outlives the test.
+    struct stat terminal {};
+    fstat(slave_, &terminal);
+    for (int round = 0; round < 100; ++round) {
+        const auto left = on_the_terminal(pid_, terminal.st_rdev);
+        if (left.empty()) {
+            break;
+        }
+        for (const pid_t pid : left) {
+            kill(pid, SIGKILL);
+        }
+        poll(nullptr, 0, 1);
+        if (!reaped_ && waitpid(pid_, nullptr, WNOHANG) == pid_) {
+            reaped_ = true;
+        }
+    }
     if (!reaped_) {
         waitpid(pid_, nullptr, 0);
     }
@@ -303,14 +368,28 @@ void Terminal::signal(int number) const {
     }
 }
 
+void Terminal::signal_foreground(int number) const {
+    const pid_t group = tcgetpgrp(master_);
+    if (group <= 0 || kill(-group, number) != 0) {
+        fail("kill the foreground");
+    }
+}
+
+void Terminal::hang_up() {
+    close(master_);
+    master_ = -1;
+}
+
 bool Terminal::running() {
     if (reaped_) {
         return false;
     }
     int wait_status = 0;
-    if (waitpid(pid_, &wait_status, WNOHANG) == pid_) {
+    rusage usage{};
+    if (wait4(pid_, &wait_status, WNOHANG, &usage) == pid_) {
         reaped_ = true;
         decode(wait_status, outcome_);
+        outcome_.cpu = cpu_time(usage);
         return false;
     }
     return true;

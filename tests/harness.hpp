@@ -20,6 +20,7 @@ struct Outcome {
     int status = -1;  // the exit status, when the program exited
     int signal = 0;   // the signal that ended it, when one did
     bool timed_out = false;
+    std::chrono::microseconds cpu{};  // the processor time it used, in user and system mode
 };
 
 enum class Stdout { pipe, dev_full, closed };
@@ -60,6 +61,10 @@ public:
     void type(std::string_view keys);
     // Sends `number` to the process group that the terminal started with, as a hang-up would.
     void signal(int number) const;
+    // Sends `number` to the terminal's foreground process group, as a key for it would.
+    void signal_foreground(int number) const;
+    // Closes the terminal's other side, as a window that is closed does.
+    void hang_up();
     bool running();
     // Waits for the end and returns how it ended, with the terminal's output and the
     // program's standard error.

@@ -116,6 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Fatal{"not_controlling_sigint", "", SIGINT, programs::planimetro(), false},
                     Fatal{"not_controlling_sighup", "", SIGHUP, programs::planimetro(), false},
                     Fatal{"not_controlling_sigquit", "", SIGQUIT, programs::planimetro(), false},
+                    // There the terminal sends Ctrl-C and Ctrl-\ to nobody: the pause takes
+                    // them as the signals they stand for.
+                    Fatal{"not_controlling_ctrl_c", "\x03", SIGINT, programs::planimetro(), false},
+                    Fatal{"not_controlling_ctrl_backslash", "\x1c", SIGQUIT, programs::planimetro(), false},
                     // In the shell's own process group, not leading it.
                     Fatal{"ctrl_c_not_leading_its_group", "\x03", SIGINT, by_shell("\"$0\"; echo ended")},
                     // Standard output a pipe: the foreground is standard
@@ -185,6 +189,9 @@ TEST_P(PauseUnderJobControl, ctrl_z_gives_the_terminal_back_and_fg_resumes_the_p
         const auto resumed = terminal.read_until(back);
         ASSERT_TRUE(resumed.ends_with(back)) << resumed;
         ASSERT_NO_FATAL_FAILURE(still_waiting(terminal));
+        // A continue that follows no stop: nothing of the screen was lost, so nothing is written.
+        terminal.signal_foreground(SIGCONT);
+        ASSERT_NO_FATAL_FAILURE(still_waiting(terminal));
         EXPECT_TRUE(terminal.read_for(0ms).ends_with(back)) << "more than the prompt came back";
     }
     key_ends_the_pause(terminal, "x", job_line(suspension.program) + again + "\r\nended 0\r\n");
@@ -200,24 +207,23 @@ const Suspension suspensions[] = {
      "bg; sleep 1; jobs; echo checked; ",
      "Stopped                 " + job_line() + "checked\r\n",
      {}},
-    // A stop just before the pause's read starts: the library holds that read back for two
-    // seconds, so the Ctrl-Z lands there every time.
-    {"stopped_just_before_the_read",
+    // A stop with the pause's settings in force and its wait not yet begun: the library holds
+    // that wait back for two seconds, so the Ctrl-Z lands there every time, and must wait for it.
+    {"stopped_just_before_the_wait",
      1,
      "",
      "stopped 148\r\n",
-     {"LD_PRELOAD=" DELAYS_PRELOAD, "DELAY=read"},
+     {"LD_PRELOAD=" DELAYS_PRELOAD, "DELAY=wait"},
      "\"$0\"",
      PLANIMETRO_DYNAMIC_PATH},
-    // A stop and a continue while the pause is about to look at errno after a read that the
-    // first stop cut short: the handlers must leave errno as they found it, or the pause ends.
-    {"errno_kept_by_the_handlers",
-     2,
-     "",
-     "stopped 148\r\n",
-     {"LD_PRELOAD=" DELAYS_PRELOAD, "DELAY=errno"},
-     "\"$0\"",
-     PLANIMETRO_DYNAMIC_PATH},
+    // With SIGTTOU ignored the kernel would let a background job set the terminal: the pause
+    // must leave it to the shell until fg all the same.
+    {"continued_in_the_background_with_sigttou_ignored_then_fg",
+     1,
+     "bg; sleep 1; echo checked; ",
+     "checked\r\n",
+     {},
+     "env --ignore-signal=TTOU \"$0\""},
     // The prompt went to a pipe (`planimetro | cat -v`): the screen has lost nothing of it.
     {"output_to_a_pipe", 1, "", "stopped 148\r\n", {}, "\"$0\" | cat -v", programs::planimetro()[0], false},
 };
@@ -266,6 +272,7 @@ struct Holding {
     const char* name;
     std::vector<std::string> command;
     std::function<void(Terminal&)> act;  // what happens at the pause
+    std::string after = "\r\nended 0\r\n";  // what follows the prompt once a key ends the pause
 };
 
 class PauseHolds : public testing::TestWithParam<Holding> {};
@@ -279,7 +286,7 @@ TEST_P(PauseHolds, the_pause_waits_on_with_its_prompt_written_once) {
     ASSERT_NO_FATAL_FAILURE(still_waiting(terminal));
     const auto shown = terminal.read_for(0ms);
     EXPECT_TRUE(shown.ends_with("a scrivere\r\n" + prompt)) << testing::PrintToString(shown);
-    key_ends_the_pause(terminal, "x", prompt + "\r\nended 0\r\n");
+    key_ends_the_pause(terminal, "x", prompt + GetParam().after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -297,6 +304,24 @@ INSTANTIATE_TEST_SUITE_P(
         // A continue that follows no stop of the program's own.
         Holding{"continued_without_a_stop", by_shell("\"$0\"; echo ended $?"),
                 [](Terminal& terminal) { terminal.signal(SIGCONT); }},
+        // Every signal the pause catches stays ignored where it was.
+        Holding{"ignored_signals_that_would_end_it",
+                by_shell("trap '' INT QUIT TERM HUP USR1 USR2 ALRM VTALRM PROF XCPU XFSZ PIPE PWR; "
+                         "\"$0\"; echo ended $?"),
+                [](Terminal& terminal) {
+                    for (const int number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM,
+                                             SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE, SIGPWR}) {
+                        terminal.signal(number);
+                    }
+                }},
+        // Ctrl-Z in an orphaned process group, which no shell would bring back: the kernel lets
+        // the stop go, and the pause goes on without writing its prompt again.
+        Holding{"ctrl_z_in_an_orphaned_group", programs::planimetro(),
+                [](Terminal& terminal) {
+                    terminal.type("\x1a");
+                    terminal.read_for(300ms);
+                },
+                "\r\n"},
         // A stop that the program cannot catch, and the terminal put back meanwhile, as a shell
         // or a debugger would: on the continue the pause is in force again.
         Holding{"stopped_by_sigstop_with_the_terminal_reset", by_shell("\"$0\"; echo ended $?"),
@@ -325,16 +350,67 @@ TEST(PlanimetroTerminal, a_stop_inside_the_fatal_handler_leaves_the_terminal_res
         << testing::PrintToString(outcome.out);
 }
 
-// A key typed ahead with the last answer is the key for the pause.
+// A key typed ahead with the last answer is the key for the pause, and what follows it is left.
+// Echo is off from the start, so that where the terminal's echo of the typed-ahead keys falls
+// among the program's lines does not matter.
 TEST(PlanimetroTerminal, a_key_typed_ahead_ends_the_pause) {
     Terminal terminal(programs::planimetro(), programs::env());
+    auto quiet = terminal.initial_settings();
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    terminal.set_settings(quiet);
     terminal.read_until("un triangolo\r\n");
-    terminal.type("3\nx");
+    terminal.type("3\nxy");
     const auto outcome = terminal.wait();
     EXPECT_FALSE(outcome.timed_out) << "the key typed ahead was thrown away";
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_TRUE(outcome.out.ends_with("Hai sbagliato  a scrivere\r\n" + prompt + "\r\n")) << outcome.out;
-    EXPECT_EQ(terminal.unread_input(), "");
+    EXPECT_TRUE(outcome.out.ends_with("un triangolo\r\nHai sbagliato  a scrivere\r\n" + prompt + "\r\n"))
+        << outcome.out;
+    EXPECT_EQ(terminal.unread_input(), "y");
+    EXPECT_TRUE(harness::same_settings(terminal.settings(), quiet));
+}
+
+struct Key {
+    const char* name;
+    std::string typed;  // in one burst, at the pause
+    std::string left;   // what the pause must leave unread
+};
+
+class OneKey : public testing::TestWithParam<Key> {};
+
+// The pause takes one key, as the Windows console's PAUSE does, and leaves the rest for whoever
+// reads next; with TCSANOW, not TCSAFLUSH, when it gives the terminal back.
+TEST_P(OneKey, the_pause_takes_one_key_and_leaves_the_rest) {
+    Terminal terminal(programs::planimetro(), programs::env());
+    ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
+    ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
+    terminal.type(GetParam().typed);
+    const auto outcome = terminal.wait();
+    EXPECT_FALSE(outcome.timed_out);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_TRUE(outcome.out.ends_with(prompt + "\r\n")) << testing::PrintToString(outcome.out);
+    EXPECT_EQ(terminal.unread_input(), GetParam().left);
+    EXPECT_TRUE(harness::same_settings(terminal.settings(), terminal.initial_settings()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OneKey,
+    testing::Values(Key{"a_letter", "xy", "y"}, Key{"a_utf8_letter", "\xC3\xA8y", "y"},
+                    Key{"a_three_byte_letter", "\xE2\x82\xACy", "y"},  // the euro sign
+                    Key{"an_arrow", "\x1b[Ay", "y"}, Key{"f1", "\x1bOPy", "y"}, Key{"f5", "\x1b[15~y", "y"},
+                    Key{"alt_x", "\x1bxy", "y"},
+                    // A lone Escape is a key once nothing has followed it for a moment.
+                    Key{"escape_alone", "\x1b", ""},
+                    Key{"a_paste_of_70_bytes", std::string(70, 'a'), std::string(69, 'a')}),
+    programs::by_name());
+
+// As a user sees it: a line typed ahead of the pause, after its first letter, reaches the shell.
+TEST(PlanimetroTerminal, a_line_typed_ahead_reaches_the_shell_after_the_key) {
+    Terminal terminal(by_shell("\"$0\"; read line; echo \"got $line\""), programs::env());
+    terminal.read_until("un triangolo\r\n");
+    terminal.type("3\necho TYPED\n");
+    const auto outcome = terminal.wait();
+    EXPECT_FALSE(outcome.timed_out);
+    EXPECT_TRUE(outcome.out.ends_with("got cho TYPED\r\n")) << testing::PrintToString(outcome.out);
 }
 
 // Where the user types between the prompts, each comes only once the answer before it is read.
@@ -436,5 +512,206 @@ INSTANTIATE_TEST_SUITE_P(
                            "\xC3\xA8"},
                     Accent{"lc_all_outranks_lang", {"LANG=C.UTF-8"}, "LC_ALL=C", "\xE8"}),
     programs::by_name());
+
+// The shells a user may start the programs from, each as a script with job control: the
+// program, and what the script does after it stops or ends, as `words` sees "$0" in bash.
+struct Shell {
+    const char* name;
+    std::vector<std::string> command;  // the shell, up to its option for a script
+    std::string job_control;           // what turns job control on in a script
+    std::string status = "$?";         // the last command's status
+};
+
+const Shell shells[] = {
+    {"bash", {"/bin/bash", "-c"}, "set -m; "},
+    {"dash", {"/bin/dash", "-c"}, "set -m; "},
+    {"busybox_sh", {"/bin/busybox", "sh", "-c"}, "set -m; "},
+    {"mksh", {"/bin/mksh", "-i", "-c"}, ""},
+    {"zsh", {"/usr/bin/zsh", "-f", "-i", "-c"}, ""},
+    {"fish", {"/usr/bin/fish", "--no-config", "-c"}, "status job-control full; ", "$status"},
+};
+
+// planimetro as a job of `shell`, then `after` with "STATUS" standing for the job's status.
+std::vector<std::string> under(const Shell& shell, std::string after) {
+    const bool fish = std::string_view(shell.name) == "fish";
+    for (std::size_t at = after.find("STATUS"); at != std::string::npos; at = after.find("STATUS")) {
+        after.replace(at, 6, shell.status);
+    }
+    // A shell's job control takes the terminal from standard error.
+    std::vector<std::string> words = {"/bin/sh", "-c", "exec \"$@\" 2>/dev/tty", "sh"};
+    words.insert(words.end(), shell.command.begin(), shell.command.end());
+    words.push_back(shell.job_control + (fish ? "$argv[1]; " : "\"$0\"; ") + after);
+    words.push_back(programs::planimetro()[0]);
+    return words;
+}
+
+class PauseUnderShells : public testing::TestWithParam<Shell> {};
+
+TEST_P(PauseUnderShells, ctrl_z_gives_the_terminal_back_and_fg_brings_the_pause_back) {
+    Terminal terminal(under(GetParam(), "echo stopped; sleep 1; fg; echo ended STATUS"), programs::env());
+    ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
+    ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
+    terminal.type("\x1a");
+    const auto stopped = terminal.read_until("stopped\r\n");
+    ASSERT_TRUE(stopped.ends_with("stopped\r\n")) << testing::PrintToString(stopped);
+    EXPECT_TRUE(line_mode_and_echo(terminal.settings())) << "the terminal stayed without echo while stopped";
+    const auto resumed = terminal.read_until(prompt);
+    ASSERT_TRUE(resumed.ends_with(prompt)) << testing::PrintToString(resumed);
+    ASSERT_NO_FATAL_FAILURE(still_waiting(terminal));
+    key_ends_the_pause(terminal, "x", prompt + "\r\nended 0\r\n");
+}
+
+// The shell may go on, or end as the program did: of the same signal, or with its status.
+TEST_P(PauseUnderShells, ctrl_c_ends_the_program_with_the_terminal_restored) {
+    Terminal terminal(under(GetParam(), "echo ended STATUS"), programs::env());
+    ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
+    ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
+    terminal.type("\x03");
+    const auto outcome = terminal.wait();
+    EXPECT_FALSE(outcome.timed_out);
+    EXPECT_TRUE(outcome.signal == SIGINT || outcome.status == 130 || outcome.out.ends_with("ended 130\r\n"))
+        << testing::PrintToString(outcome.out);
+    EXPECT_TRUE(harness::same_settings(terminal.settings(), terminal.initial_settings()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PauseUnderShells, testing::ValuesIn(shells), programs::by_name());
+
+struct Ending {
+    const char* name;
+    Shell shell;
+    int number;
+};
+
+// Every signal whose default action would end the program, sent while it waits, under the
+// shells that repair nothing of the terminal after a job: the program dies of it, with the
+// terminal as it was.
+std::vector<Ending> endings() {
+    const std::pair<const char*, int> signals[] = {
+        {"sigint", SIGINT},   {"sigquit", SIGQUIT},     {"sigterm", SIGTERM}, {"sighup", SIGHUP},
+        {"sigusr1", SIGUSR1}, {"sigusr2", SIGUSR2},     {"sigalrm", SIGALRM}, {"sigvtalrm", SIGVTALRM},
+        {"sigprof", SIGPROF}, {"sigxcpu", SIGXCPU},     {"sigxfsz", SIGXFSZ}, {"sigpipe", SIGPIPE},
+        {"sigpwr", SIGPWR},   {"sigpoll", SIGPOLL},     {"sigstkflt", SIGSTKFLT}};
+    static std::vector<std::string> names;
+    std::vector<Ending> result;
+    for (const auto& shell : {shells[1], shells[2]}) {
+        for (const auto& [signal, number] : signals) {
+            names.push_back(std::string(shell.name) + "_" + signal);
+            result.push_back({nullptr, shell, number});
+        }
+        names.push_back(std::string(shell.name) + "_sigrtmin");
+        result.push_back({nullptr, shell, SIGRTMIN});
+    }
+    for (std::size_t i = 0; i < result.size(); ++i) {
+        result[i].name = names[i].c_str();
+    }
+    return result;
+}
+
+class PauseEndsUnderShells : public testing::TestWithParam<Ending> {};
+
+TEST_P(PauseEndsUnderShells, the_program_dies_of_the_signal_with_the_terminal_restored) {
+    Terminal terminal(under(GetParam().shell, "echo ended STATUS"), programs::env());
+    ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
+    ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
+    terminal.signal_foreground(GetParam().number);
+    const auto outcome = terminal.wait();
+    EXPECT_FALSE(outcome.timed_out);
+    const std::string ended = "ended " + std::to_string(128 + GetParam().number) + "\r\n";
+    EXPECT_TRUE(outcome.signal == GetParam().number || outcome.status == 128 + GetParam().number ||
+                outcome.out.ends_with(ended))
+        << testing::PrintToString(outcome.out);
+    EXPECT_TRUE(harness::same_settings(terminal.settings(), terminal.initial_settings()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PauseEndsUnderShells, testing::ValuesIn(endings()), programs::by_name());
+
+// What the user sets while the program is stopped is the user's: dash puts nothing back, so
+// the terminal after the key must hold it.
+TEST(PlanimetroTerminal, settings_changed_while_stopped_stand_after_the_pause) {
+    Terminal terminal(under(shells[1], "stty intr ^X -ixon; echo changed; fg; echo ended $?"), programs::env());
+    ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
+    ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
+    terminal.type("\x1a");
+    terminal.read_until("changed\r\n");
+    const auto resumed = terminal.read_until(prompt);
+    ASSERT_TRUE(resumed.ends_with(prompt)) << testing::PrintToString(resumed);
+    ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
+    terminal.type("x");
+    const auto outcome = terminal.wait();
+    EXPECT_FALSE(outcome.timed_out);
+    EXPECT_TRUE(outcome.out.ends_with(prompt + "\r\nended 0\r\n")) << testing::PrintToString(outcome.out);
+    auto changed = terminal.initial_settings();
+    changed.c_cc[VINTR] = 0x18;
+    changed.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    EXPECT_TRUE(harness::same_settings(terminal.settings(), changed))
+        << "intr " << static_cast<int>(terminal.settings().c_cc[VINTR]) << ", ixon "
+        << (terminal.settings().c_iflag & IXON);
+}
+
+// SIGSTOP cannot be caught, and a shell without a terminal of its own puts nothing back: at fg
+// the shell's lines have pushed the prompt away all the same, so it is written again.
+TEST(PlanimetroTerminal, sigstop_then_fg_writes_the_prompt_again) {
+    Terminal terminal(as_a_job(1), programs::env());
+    ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
+    ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
+    terminal.signal_foreground(SIGSTOP);
+    const auto back = "fg\r\n" + job_line() + prompt;
+    const auto resumed = terminal.read_until(back);
+    ASSERT_TRUE(resumed.ends_with("stopped 147\r\n" + back)) << testing::PrintToString(resumed);
+    ASSERT_NO_FATAL_FAILURE(still_waiting(terminal));
+    // Not the terminal as found: bash's fg puts back, after the job, the settings it found at
+    // fg, which were the pause's, as nothing could give them back at the SIGSTOP.
+    terminal.type("x");
+    const auto outcome = terminal.wait();
+    EXPECT_FALSE(outcome.timed_out);
+    EXPECT_TRUE(outcome.out.ends_with(back + "\r\nended 0\r\n")) << testing::PrintToString(outcome.out);
+}
+
+// Where the terminal is not the program's controlling one (setsid, su -c), Ctrl-C reaches
+// nobody but the pause, which must end the program there and then; what is typed after it is
+// the shell's.
+TEST(PlanimetroTerminal, ctrl_c_on_a_terminal_of_another_session_ends_the_program) {
+    Terminal terminal(in_a_job_shell("read line; echo \"got $line\"", "setsid -w \"$0\""), programs::env());
+    ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
+    ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
+    terminal.type("\x03" "hello\n");
+    const auto outcome = terminal.wait();
+    EXPECT_FALSE(outcome.timed_out) << "the program is still waiting";
+    EXPECT_TRUE(outcome.out.ends_with("got hello\r\n")) << testing::PrintToString(outcome.out);
+    EXPECT_TRUE(harness::same_settings(terminal.settings(), terminal.initial_settings()));
+}
+
+// A parent may leave standard input non-blocking: the pause waits for its key all the same,
+// without spending the processor on it.
+TEST(PlanimetroTerminal, a_non_blocking_input_still_waits_for_a_key_without_spinning) {
+    // The answer comes first, as the dialogue's own reads would not wait for it.
+    Terminal terminal({"/usr/bin/perl", "-e",
+                       "use Fcntl; use IO::Select; IO::Select->new(\\*STDIN)->can_read;"
+                       "fcntl(STDIN, F_SETFL, O_NONBLOCK) or die; exec @ARGV",
+                       programs::planimetro()[0]},
+                      programs::env());
+    terminal.type("3\n");
+    const auto shown = terminal.read_until(prompt);
+    ASSERT_TRUE(shown.ends_with("Hai sbagliato  a scrivere\r\n" + prompt)) << shown;
+    terminal.read_for(1000ms);
+    ASSERT_TRUE(terminal.running()) << "the pause ended without a key";
+    key_ends_the_pause(terminal, "x", prompt + "\r\n");
+    EXPECT_LT(terminal.wait().cpu, 200ms);
+}
+
+// Closing the window of a program that ignores the hang-up (nohup): no key can come any more,
+// and the pause ends rather than waiting, or spinning, for ever.
+TEST(PlanimetroTerminal, a_hang_up_that_is_ignored_ends_the_pause) {
+    Terminal terminal(by_shell("trap '' HUP; \"$0\""), programs::env());
+    ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
+    ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
+    terminal.hang_up();
+    const auto outcome = terminal.wait();
+    EXPECT_FALSE(outcome.timed_out) << "the pause went on after the hang-up";
+    EXPECT_LT(outcome.cpu, 200ms);
+    // The end of the pause's line has no terminal left to go to.
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "planimetro: errore di scrittura sull'output standard\n");
+}
 
 }  // namespace
