@@ -195,7 +195,9 @@ public:
                 // The program stopped, or its shell brought it back: the shell's lines have
                 // taken the prompt off the screen. What the user set meanwhile stands.
                 const auto mittente = static_cast<pid_t>(mittenteripresa);
-                ridisegna = dopounasospensione || (mittente != getpid() && getsid(mittente) == getsid(0));
+                if (dopounasospensione || (mittente != getpid() && getsid(mittente) == getsid(0))) {
+                    ridisegna = true;
+                }
                 inforza_ = false;
                 continue;
             }

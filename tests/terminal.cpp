@@ -86,12 +86,13 @@ struct Fatal {
     int number;       // the signal the program (and the shell that started it) must die of
     std::vector<std::string> command = programs::planimetro();
     bool controlling = true;  // false: the terminal is not the program's controlling one
+    std::vector<std::string> extra_env = {};
 };
 
 class PauseEndsBySignal : public testing::TestWithParam<Fatal> {};
 
 TEST_P(PauseEndsBySignal, dies_of_that_signal_with_the_terminal_restored) {
-    Terminal terminal(GetParam().command, programs::env(), GetParam().controlling);
+    Terminal terminal(GetParam().command, programs::env(GetParam().extra_env), GetParam().controlling);
     ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
     ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
     if (GetParam().key.empty()) {
@@ -120,6 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
                     // them as the signals they stand for.
                     Fatal{"not_controlling_ctrl_c", "\x03", SIGINT, programs::planimetro(), false},
                     Fatal{"not_controlling_ctrl_backslash", "\x1c", SIGQUIT, programs::planimetro(), false},
+                    // With the pause's settings in force and its wait not yet begun: the
+                    // library holds the wait back for two seconds, and the signal must wait
+                    // for it rather than be lost.
+                    Fatal{"sigterm_just_before_the_wait", "", SIGTERM, {PLANIMETRO_DYNAMIC_PATH}, true,
+                          {"LD_PRELOAD=" DELAYS_PRELOAD, "DELAY=wait"}},
                     // In the shell's own process group, not leading it.
                     Fatal{"ctrl_c_not_leading_its_group", "\x03", SIGINT, by_shell("\"$0\"; echo ended")},
                     // Standard output a pipe: the foreground is standard
