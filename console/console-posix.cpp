@@ -25,9 +25,9 @@ constexpr char invito[] = "Premere un tasto per continuare . . . ";
 
 // What the handlers saw. They only note the signal: the pause's loop does the work, between
 // its waits, where every call is allowed.
-volatile sig_atomic_t fatale = 0;         // a signal that ends the program
-volatile sig_atomic_t sospensione = 0;    // Ctrl-Z
-volatile sig_atomic_t ripresa = 0;        // a continue
+volatile sig_atomic_t fatale = 0;           // a signal that ends the program
+volatile sig_atomic_t sospensione = 0;      // Ctrl-Z
+volatile sig_atomic_t ripresa = 0;          // a continue
 volatile sig_atomic_t mittenteripresa = 0;  // who sent it
 static_assert(sizeof(pid_t) <= sizeof(sig_atomic_t));
 
@@ -45,8 +45,8 @@ extern "C" void annotaripresa(int /*segnale*/, siginfo_t* informazioni, void* /*
 sigset_t segnalifatali() {
     sigset_t insieme;
     sigemptyset(&insieme);
-    for (const int segnale : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
-                              SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE, SIGPOLL, SIGPWR, SIGSTKFLT}) {
+    for (const int segnale : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                              SIGXCPU, SIGXFSZ, SIGPIPE, SIGPOLL, SIGPWR, SIGSTKFLT}) {
         sigaddset(&insieme, segnale);
     }
     for (int segnale = SIGRTMIN; segnale <= SIGRTMAX; ++segnale) {
@@ -175,7 +175,10 @@ public:
             }
             pollfd ingresso{STDIN_FILENO, POLLIN, 0};
             constexpr timespec subito{0, 0};
-            const timespec* limite = raccogli ? &subito : sfondo ? &sfondoriprova : tasto.empty() ? nullptr : &restotasto;
+            const timespec* limite = raccogli        ? &subito
+                                     : sfondo        ? &sfondoriprova
+                                     : tasto.empty() ? nullptr
+                                                     : &restotasto;
             const int pronti = ppoll(&ingresso, inforza_ && !raccogli ? 1 : 0, limite, &attesa_);
             const int errore = errno;
             const bool dopounasospensione = raccogli;
@@ -243,12 +246,16 @@ private:
     void intercetta(int segnale, void (*funzione)(int)) {
         sigaction(segnale, nullptr, &precedenti_[segnale]);
         if (precedenti_[segnale].sa_handler != SIG_IGN) {
-            struct sigaction nuovo {};
-            nuovo.sa_handler = funzione;
-            sigemptyset(&nuovo.sa_mask);
-            sigaction(segnale, &nuovo, nullptr);
+            installa(segnale, funzione);
             intercettati_[segnale] = true;
         }
+    }
+
+    static void installa(int segnale, void (*funzione)(int)) {
+        struct sigaction nuovo {};
+        nuovo.sa_handler = funzione;
+        sigemptyset(&nuovo.sa_mask);
+        sigaction(segnale, &nuovo, nullptr);
     }
 
     // The terminal's settings as they are now are the user's, unless they are still the
@@ -329,10 +336,7 @@ private:
         sigaddset(&solo, SIGTSTP);
         sigprocmask(SIG_UNBLOCK, &solo, nullptr);
         sigprocmask(SIG_BLOCK, &solo, nullptr);
-        struct sigaction nuovo {};
-        nuovo.sa_handler = annotasospensione;
-        sigemptyset(&nuovo.sa_mask);
-        sigaction(SIGTSTP, &nuovo, nullptr);
+        installa(SIGTSTP, annotasospensione);
     }
 
     struct termios originali_;
@@ -340,7 +344,7 @@ private:
     bool inforza_ = false;
     bool altrui_ = false;
     sigset_t attesa_{};  // the signal mask from before the pause, the one its wait lets through
-    struct sigaction precedenti_[NSIG]{};
+    struct sigaction precedenti_[NSIG] {};
     bool intercettati_[NSIG]{};
 };
 

@@ -10,11 +10,11 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
-#include <dirent.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -74,7 +74,9 @@ void decode(int wait_status, Outcome& outcome) {
 }
 
 std::chrono::microseconds cpu_time(const rusage& usage) {
-    const auto micro = [](const timeval& t) { return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec); };
+    const auto micro = [](const timeval& t) {
+        return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec);
+    };
     return micro(usage.ru_utime) + micro(usage.ru_stime);
 }
 
@@ -87,9 +89,10 @@ bool zombie(const std::string& pid) {
     return name_end != std::string::npos && line.compare(name_end, 3, ") Z") == 0;
 }
 
-// The processes of session `session`, and those of other sessions that hold the terminal
-// `device` open (setsid, su -c): the pids that /proc shows.
-std::vector<pid_t> on_the_terminal(pid_t session, dev_t device) {
+// The processes of session `session`, and those of other sessions that hold `terminal` open
+// (setsid, su -c): the pids that /proc shows. A terminal is known by its number and by the
+// pseudo-terminal file system it is on, as each container has one of its own.
+std::vector<pid_t> on_the_terminal(pid_t session, const struct stat& terminal) {
     std::vector<pid_t> found;
     DIR* proc = opendir("/proc");
     if (proc == nullptr) {
@@ -106,7 +109,8 @@ std::vector<pid_t> on_the_terminal(pid_t session, dev_t device) {
             while (const dirent* fd = readdir(open_files)) {
                 struct stat file {};
                 if (fd->d_name[0] != '.' && stat((fds + "/" + fd->d_name).c_str(), &file) == 0 &&
-                    S_ISCHR(file.st_mode) && file.st_rdev == device) {
+                    S_ISCHR(file.st_mode) && file.st_rdev == terminal.st_rdev &&
+                    file.st_dev == terminal.st_dev) {
                     holds = true;
                     break;
                 }
@@ -313,7 +317,7 @@ Terminal::~Terminal() {
     struct stat terminal {};
     fstat(slave_, &terminal);
     for (int round = 0; round < 100; ++round) {
-        const auto left = on_the_terminal(pid_, terminal.st_rdev);
+        const auto left = on_the_terminal(pid_, terminal);
         if (left.empty()) {
             break;
         }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include <unistd.h>
+
 #include "programs.hpp"
 
 namespace {
@@ -124,7 +126,11 @@ INSTANTIATE_TEST_SUITE_P(
                     // With the pause's settings in force and its wait not yet begun: the
                     // library holds the wait back for two seconds, and the signal must wait
                     // for it rather than be lost.
-                    Fatal{"sigterm_just_before_the_wait", "", SIGTERM, {PLANIMETRO_DYNAMIC_PATH}, true,
+                    Fatal{"sigterm_just_before_the_wait",
+                          "",
+                          SIGTERM,
+                          {PLANIMETRO_DYNAMIC_PATH},
+                          true,
                           {"LD_PRELOAD=" DELAYS_PRELOAD, "DELAY=wait"}},
                     // In the shell's own process group, not leading it.
                     Fatal{"ctrl_c_not_leading_its_group", "\x03", SIGINT, by_shell("\"$0\"; echo ended")},
@@ -277,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct Holding {
     const char* name;
     std::vector<std::string> command;
-    std::function<void(Terminal&)> act;  // what happens at the pause
+    std::function<void(Terminal&)> act;     // what happens at the pause
     std::string after = "\r\nended 0\r\n";  // what follows the prompt once a key ends the pause
 };
 
@@ -398,16 +404,16 @@ TEST_P(OneKey, the_pause_takes_one_key_and_leaves_the_rest) {
     EXPECT_TRUE(harness::same_settings(terminal.settings(), terminal.initial_settings()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OneKey,
-    testing::Values(Key{"a_letter", "xy", "y"}, Key{"a_utf8_letter", "\xC3\xA8y", "y"},
-                    Key{"a_three_byte_letter", "\xE2\x82\xACy", "y"},  // the euro sign
-                    Key{"an_arrow", "\x1b[Ay", "y"}, Key{"f1", "\x1bOPy", "y"}, Key{"f5", "\x1b[15~y", "y"},
-                    Key{"alt_x", "\x1bxy", "y"},
-                    // A lone Escape is a key once nothing has followed it for a moment.
-                    Key{"escape_alone", "\x1b", ""},
-                    Key{"a_paste_of_70_bytes", std::string(70, 'a'), std::string(69, 'a')}),
-    programs::by_name());
+INSTANTIATE_TEST_SUITE_P(Cases, OneKey,
+                         testing::Values(Key{"a_letter", "xy", "y"}, Key{"a_utf8_letter", "\xC3\xA8y", "y"},
+                                         Key{"a_three_byte_letter", "\xE2\x82\xACy", "y"},  // the euro sign
+                                         Key{"an_arrow", "\x1b[Ay", "y"}, Key{"f1", "\x1bOPy", "y"},
+                                         Key{"f5", "\x1b[15~y", "y"}, Key{"alt_x", "\x1bxy", "y"},
+                                         // A lone Escape is a key once nothing has followed it for a moment.
+                                         Key{"escape_alone", "\x1b", ""},
+                                         Key{"a_paste_of_70_bytes", std::string(70, 'a'),
+                                             std::string(69, 'a')}),
+                         programs::by_name());
 
 // As a user sees it: a line typed ahead of the pause, after its first letter, reaches the shell.
 TEST(PlanimetroTerminal, a_line_typed_ahead_reaches_the_shell_after_the_key) {
@@ -523,19 +529,25 @@ INSTANTIATE_TEST_SUITE_P(
 // program, and what the script does after it stops or ends, as `words` sees "$0" in bash.
 struct Shell {
     const char* name;
+    const char* package;               // the Debian package that brings it
     std::vector<std::string> command;  // the shell, up to its option for a script
     std::string job_control;           // what turns job control on in a script
     std::string status = "$?";         // the last command's status
 };
 
 const Shell shells[] = {
-    {"bash", {"/bin/bash", "-c"}, "set -m; "},
-    {"dash", {"/bin/dash", "-c"}, "set -m; "},
-    {"busybox_sh", {"/bin/busybox", "sh", "-c"}, "set -m; "},
-    {"mksh", {"/bin/mksh", "-i", "-c"}, ""},
-    {"zsh", {"/usr/bin/zsh", "-f", "-i", "-c"}, ""},
-    {"fish", {"/usr/bin/fish", "--no-config", "-c"}, "status job-control full; ", "$status"},
+    {"bash", "bash", {"/bin/bash", "-c"}, "set -m; "},
+    {"dash", "dash", {"/bin/dash", "-c"}, "set -m; "},
+    {"busybox_sh", "busybox", {"/bin/busybox", "sh", "-c"}, "set -m; "},
+    {"mksh", "mksh", {"/bin/mksh", "-i", "-c"}, ""},
+    {"zsh", "zsh", {"/usr/bin/zsh", "-f", "-i", "-c"}, ""},
+    {"fish", "fish", {"/usr/bin/fish", "--no-config", "-c"}, "status job-control full; ", "$status"},
 };
+
+void is_installed(const Shell& shell) {
+    ASSERT_EQ(access(shell.command[0].c_str(), X_OK), 0)
+        << "the test needs " << shell.command[0] << " (Debian package " << shell.package << ")";
+}
 
 // planimetro as a job of `shell`, then `after` with "STATUS" standing for the job's status.
 std::vector<std::string> under(const Shell& shell, std::string after) {
@@ -554,6 +566,7 @@ std::vector<std::string> under(const Shell& shell, std::string after) {
 class PauseUnderShells : public testing::TestWithParam<Shell> {};
 
 TEST_P(PauseUnderShells, ctrl_z_gives_the_terminal_back_and_fg_brings_the_pause_back) {
+    ASSERT_NO_FATAL_FAILURE(is_installed(GetParam()));
     Terminal terminal(under(GetParam(), "echo stopped; sleep 1; fg; echo ended STATUS"), programs::env());
     ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
     ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
@@ -569,6 +582,7 @@ TEST_P(PauseUnderShells, ctrl_z_gives_the_terminal_back_and_fg_brings_the_pause_
 
 // The shell may go on, or end as the program did: of the same signal, or with its status.
 TEST_P(PauseUnderShells, ctrl_c_ends_the_program_with_the_terminal_restored) {
+    ASSERT_NO_FATAL_FAILURE(is_installed(GetParam()));
     Terminal terminal(under(GetParam(), "echo ended STATUS"), programs::env());
     ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
     ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
@@ -593,10 +607,10 @@ struct Ending {
 // terminal as it was.
 std::vector<Ending> endings() {
     const std::pair<const char*, int> signals[] = {
-        {"sigint", SIGINT},   {"sigquit", SIGQUIT},     {"sigterm", SIGTERM}, {"sighup", SIGHUP},
-        {"sigusr1", SIGUSR1}, {"sigusr2", SIGUSR2},     {"sigalrm", SIGALRM}, {"sigvtalrm", SIGVTALRM},
-        {"sigprof", SIGPROF}, {"sigxcpu", SIGXCPU},     {"sigxfsz", SIGXFSZ}, {"sigpipe", SIGPIPE},
-        {"sigpwr", SIGPWR},   {"sigpoll", SIGPOLL},     {"sigstkflt", SIGSTKFLT}};
+        {"sigint", SIGINT},   {"sigquit", SIGQUIT}, {"sigterm", SIGTERM},    {"sighup", SIGHUP},
+        {"sigusr1", SIGUSR1}, {"sigusr2", SIGUSR2}, {"sigalrm", SIGALRM},    {"sigvtalrm", SIGVTALRM},
+        {"sigprof", SIGPROF}, {"sigxcpu", SIGXCPU}, {"sigxfsz", SIGXFSZ},    {"sigpipe", SIGPIPE},
+        {"sigpwr", SIGPWR},   {"sigpoll", SIGPOLL}, {"sigstkflt", SIGSTKFLT}};
     static std::vector<std::string> names;
     std::vector<Ending> result;
     for (const auto& shell : {shells[1], shells[2]}) {
@@ -616,6 +630,7 @@ std::vector<Ending> endings() {
 class PauseEndsUnderShells : public testing::TestWithParam<Ending> {};
 
 TEST_P(PauseEndsUnderShells, the_program_dies_of_the_signal_with_the_terminal_restored) {
+    ASSERT_NO_FATAL_FAILURE(is_installed(GetParam().shell));
     Terminal terminal(under(GetParam().shell, "echo ended STATUS"), programs::env());
     ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
     ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
@@ -634,7 +649,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PauseEndsUnderShells, testing::ValuesIn(endings(
 // What the user sets while the program is stopped is the user's: dash puts nothing back, so
 // the terminal after the key must hold it.
 TEST(PlanimetroTerminal, settings_changed_while_stopped_stand_after_the_pause) {
-    Terminal terminal(under(shells[1], "stty intr ^X -ixon; echo changed; fg; echo ended $?"), programs::env());
+    Terminal terminal(under(shells[1], "stty intr ^X -ixon; echo changed; fg; echo ended $?"),
+                      programs::env());
     ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
     ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
     terminal.type("\x1a");
@@ -680,7 +696,9 @@ TEST(PlanimetroTerminal, ctrl_c_on_a_terminal_of_another_session_ends_the_progra
     Terminal terminal(in_a_job_shell("read line; echo \"got $line\"", "setsid -w \"$0\""), programs::env());
     ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
     ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
-    terminal.type("\x03" "hello\n");
+    terminal.type(
+        "\x03"
+        "hello\n");
     const auto outcome = terminal.wait();
     EXPECT_FALSE(outcome.timed_out) << "the program is still waiting";
     EXPECT_TRUE(outcome.out.ends_with("got hello\r\n")) << testing::PrintToString(outcome.out);
