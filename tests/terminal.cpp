@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -736,6 +739,37 @@ TEST(PlanimetroTerminal, a_hang_up_that_is_ignored_ends_the_pause) {
     // The end of the pause's line has no terminal left to go to.
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.err, "planimetro: errore di scrittura sull'output standard\n");
+}
+
+// Whether process `pid` has ended: gone, or dead and waiting for its parent.
+bool ended(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    return !std::getline(stat, line) || line.find(") Z ") != std::string::npos;
+}
+
+// A test that ends leaves nothing of what its terminal ran: no job of a group of its own, no
+// process of a session of its own that still holds the terminal, running or stopped.
+TEST(Harness, a_terminal_that_goes_ends_all_it_ran) {
+    std::vector<pid_t> started;
+    {
+        Terminal terminal(
+            by_shell("set -m; sleep 60 & echo $!; setsid sleep 60 & echo $!; sleep 60 & kill -STOP $!;"
+                     " echo $!; echo started; wait"),
+            programs::env());
+        const auto shown = terminal.read_until("started\r\n");
+        std::istringstream lines(shown);
+        for (pid_t pid = 0; lines >> pid;) {
+            started.push_back(pid);
+        }
+        ASSERT_EQ(started.size(), 3U) << shown;
+    }
+    for (const pid_t pid : started) {
+        for (int tries = 0; tries < 100 && !ended(pid); ++tries) {
+            std::this_thread::sleep_for(10ms);
+        }
+        EXPECT_TRUE(ended(pid)) << pid << " is still there";
+    }
 }
 
 }  // namespace
