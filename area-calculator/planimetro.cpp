@@ -44,5 +44,9 @@ int main() {
     }
 
     std::cout << "L'area calcolata e':" << area << std::endl;
+    // Where the window closes with the program, the area would go with it unread.
+    if (console::finestrapropria()) {
+        console::pausa();
+    }
     return console::esito("planimetro");
 }

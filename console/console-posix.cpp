@@ -380,6 +380,8 @@ void scriviriga(std::string_view testo) {
     std::cout << std::endl;
 }
 
+bool finestrapropria() { return tcgetsid(STDIN_FILENO) == getpid(); }
+
 void pausa() {
     // No shell is started: a program called PAUSE on the search path would be whatever
     // happens to have that name.

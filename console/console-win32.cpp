@@ -40,6 +40,12 @@ void scriviriga(std::string_view testo) {
     std::cout << std::endl;
 }
 
+bool finestrapropria() {
+    // A command interpreter, or any other program of the window, counts too: the window stays.
+    DWORD processi[2];
+    return GetConsoleProcessList(processi, 2) == 1;
+}
+
 void pausa() {
     // The command interpreter writes its own prompt, in the language of Windows, and waits;
     // its status tells nothing the dialogue needs. The command is fixed text.

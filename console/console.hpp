@@ -16,6 +16,12 @@ void scriviriga(std::string_view testo);
 // key without echo and without Enter.
 void pausa();
 
+// Whether the program's window closes when it ends, so that nothing it wrote last stays to be
+// read: on Windows when it is the only process of its console (a double-click, a shortcut to
+// it), elsewhere when it leads its terminal's session (a desktop's menu entry, a terminal or a
+// tmux window started with the program alone). From a shell, a pipe or a file it is false.
+bool finestrapropria();
+
 // Flushes standard output and gives the exit status of the program: 0, or 1 after a line on
 // standard error when the dialogue could not be written.
 int esito(const char* programma);

@@ -430,7 +430,7 @@ TEST(PlanimetroTerminal, a_line_typed_ahead_reaches_the_shell_after_the_key) {
 
 // Where the user types between the prompts, each comes only once the answer before it is read.
 TEST(PlanimetroTerminal, the_height_is_asked_for_once_the_base_is_read) {
-    Terminal terminal(programs::planimetro(), programs::env());
+    Terminal terminal(by_shell("\"$0\"; echo ended $?"), programs::env());
     terminal.read_until("un triangolo\r\n");
     terminal.type("2\n");
     terminal.read_until("Inserisci base\r\n");
@@ -442,21 +442,55 @@ TEST(PlanimetroTerminal, the_height_is_asked_for_once_the_base_is_read) {
     terminal.type("5\n");
     const auto outcome = terminal.wait();
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_TRUE(outcome.out.ends_with("5\r\nL'area calcolata e':7.5\r\n")) << outcome.out;
+    EXPECT_TRUE(outcome.out.ends_with("5\r\nL'area calcolata e':7.5\r\nended 0\r\n")) << outcome.out;
 }
 
-TEST(PlanimetroTerminal, area_path_ends_without_a_pause) {
-    Terminal terminal(programs::planimetro(), programs::env());
+struct Area {
+    const char* name;
+    std::vector<std::string> command;
+    std::string typed;  // the answers, each followed by Enter
+    std::string tail;   // how the dialogue ends on the screen, up to the area line
+    bool pauses;        // whether a key is then waited for
+};
+
+class PlanimetroArea : public testing::TestWithParam<Area> {};
+
+// From a shell the terminal stays when the program ends, and the area needs no pause. Where the
+// program leads its terminal's session (a menu entry with Terminal=true, `tmux new-session
+// planimetro`), the window closes with it, and the area waits for a key.
+TEST_P(PlanimetroArea, pauses_after_the_area_only_where_the_window_closes_with_the_program) {
+    const auto& area = GetParam();
+    Terminal terminal(area.command, programs::env());
     terminal.read_until("un triangolo\r\n");
-    terminal.type("1\n");
-    terminal.read_until("Inserisci lato\r\n");
-    terminal.type("4\n");
-    const auto outcome = terminal.wait();
-    EXPECT_FALSE(outcome.timed_out) << "the program waited on the area path";
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_TRUE(outcome.out.ends_with("4\r\nL'area calcolata e':16\r\n")) << outcome.out;
-    EXPECT_TRUE(harness::same_settings(terminal.settings(), terminal.initial_settings()));
+    terminal.type(area.typed);
+    const std::string end = area.pauses ? area.tail + prompt : area.tail + "ended 0\r\n";
+    const auto shown = terminal.read_until(end);
+    ASSERT_TRUE(shown.ends_with(end)) << testing::PrintToString(shown);
+    if (area.pauses) {
+        ASSERT_NO_FATAL_FAILURE(still_waiting(terminal));
+        key_ends_the_pause(terminal, "x", area.tail + prompt + "\r\n");
+    } else {
+        const auto outcome = terminal.wait();
+        EXPECT_FALSE(outcome.timed_out) << "the program waited on the area path";
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_TRUE(harness::same_settings(terminal.settings(), terminal.initial_settings()));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlanimetroArea,
+                         testing::Values(Area{"square_from_a_shell", by_shell("\"$0\"; echo ended $?"),
+                                              "1\n4\n", "\r\nL'area calcolata e':16\r\n", false},
+                                         Area{"triangle_from_a_shell", by_shell("\"$0\"; echo ended $?"),
+                                              "2\n3\n5\n", "\r\nL'area calcolata e':7.5\r\n", false},
+                                         Area{"square_leading_the_session", programs::planimetro(), "1\n4\n",
+                                              "\r\nL'area calcolata e':16\r\n", true},
+                                         Area{"triangle_leading_the_session", programs::planimetro(),
+                                              "2\n3\n5\n", "\r\nL'area calcolata e':7.5\r\n", true},
+                                         // exec: the shell's session, led now by the program.
+                                         Area{"square_in_place_of_the_session_leader",
+                                              by_shell("exec \"$0\""), "1\n4\n",
+                                              "\r\nL'area calcolata e':16\r\n", true}),
+                         programs::by_name());
 
 TEST(PariTerminal, pauses_after_the_verdict_until_a_key) {
     Terminal terminal(programs::pari(), programs::env());
