@@ -137,7 +137,9 @@ deb_contents)
     # The architecture in the name is dpkg's.
     expect "the package's architecture" "$(dpkg --print-architecture)" "$(dpkg-deb --field "$deb" Architecture)"
     expect "the package's files" "$(printf '%s\n' ./usr/bin/pari ./usr/bin/planimetro \
+        ./usr/share/applications/pari.desktop ./usr/share/applications/planimetro.desktop \
         ./usr/share/doc/planimetro-pari/changelog.gz ./usr/share/doc/planimetro-pari/copyright \
+        ./usr/share/icons/hicolor/scalable/apps/pari.svg ./usr/share/icons/hicolor/scalable/apps/planimetro.svg \
         ./usr/share/lintian/overrides/planimetro-pari \
         ./usr/share/man/it/man1/pari.1.gz ./usr/share/man/it/man1/planimetro.1.gz \
         ./usr/share/man/man1/pari.1.gz ./usr/share/man/man1/planimetro.1.gz)" \
@@ -162,6 +164,43 @@ deb_dialogue)
         "L'area calcolata e':7.5")" "$(printf '2 3 5\n' | "$scratch/usr/bin/planimetro")"
     expect "verdict of the packaged pari" $'il numero inserito \xE8 dispari' \
         "$(printf '7\n' | "$scratch/usr/bin/pari" | sed -n 6p)"
+    ;;
+deb_menu_entries)
+    dpkg-deb -x "$(deb)" "$scratch"
+    # Each program's entry opens a terminal for it; the desktop shows the Italian texts in an
+    # Italian session and the English ones elsewhere.
+    applications=$scratch/usr/share/applications
+    expect "desktop-file-validate" "" "$(desktop-file-validate "$applications"/*.desktop 2>&1)"
+    expect "the Planimetro menu entry" "[Desktop Entry]
+Type=Application
+Name=Planimetro
+GenericName=Area calculator
+GenericName[it]=Calcolo di aree
+Comment=Computes the area of a square or a triangle, in Italian
+Comment[it]=${description[planimetro]}
+Exec=planimetro
+Icon=planimetro
+Terminal=true
+Categories=Education;Math;
+Keywords=area;square;triangle;
+Keywords[it]=area;quadrato;triangolo;" "$(cat "$applications/planimetro.desktop")"
+    expect "the Pari menu entry" "[Desktop Entry]
+Type=Application
+Name=Pari
+GenericName=Parity checker
+GenericName[it]=Pari o dispari
+Comment=Tells whether a whole number is even or odd, in Italian
+Comment[it]=${description[pari]}
+Exec=pari
+Icon=pari
+Terminal=true
+Categories=Education;Math;
+Keywords=even;odd;parity;
+Keywords[it]=pari;dispari;" "$(cat "$applications/pari.desktop")"
+    # The icons the entries name, in the theme every desktop falls back on.
+    for program in planimetro pari; do
+        cmp "$(dirname "${BASH_SOURCE[0]}")/icons/$program.svg" "$scratch/usr/share/icons/hicolor/scalable/apps/$program.svg"
+    done
     ;;
 deb_manual_pages)
     dpkg-deb -x "$(deb)" "$scratch"
@@ -252,8 +291,8 @@ installer_files)
 installer_shortcuts)
     wine_prefix installer
     expect "Start-menu entries" $'Pari.lnk\nPlanimetro.lnk' "$(LC_ALL=C ls "$(unix_menu)")"
-    expect "the Planimetro shortcut" "target=C:\\windows\\system32\\cmd.exe
-arguments=/k title Planimetro& \"$installed\\planimetro.exe\"
+    expect "the Planimetro shortcut" "target=$installed\\planimetro.exe
+arguments=
 folder=$installed
 icon=$installed\\planimetro.exe,0
 comment=${description[planimetro]}" "$(lnk_fields "$(unix_menu)/Planimetro.lnk")"

@@ -67,14 +67,12 @@ Section
     File "${STAGING}\copyright.txt"
     WriteUninstaller "$INSTDIR\disinstalla.exe"
 
-    ; planimetro makes no pause after the area, so its window is a command interpreter that
-    ; stays open, titled with the program's name rather than the interpreter's path; pari's own
-    ; pause keeps its window until the verdict has been read. Both start in the install folder,
-    ; the output path here.
+    ; Each program alone in the window that its entry opens, titled with the entry's name: each
+    ; waits for a key before the window closes, planimetro after the area too. Both start in
+    ; the install folder, the output path here.
     CreateDirectory "${MENU_FOLDER}"
-    CreateShortcut "${MENU_FOLDER}\Planimetro.lnk" "$SYSDIR\cmd.exe" \
-        '/k title Planimetro& "$INSTDIR\planimetro.exe"' \
-        "$INSTDIR\planimetro.exe" 0 SW_SHOWNORMAL "" "Calcola l'area di un quadrato o di un triangolo"
+    CreateShortcut "${MENU_FOLDER}\Planimetro.lnk" "$INSTDIR\planimetro.exe" "" "$INSTDIR\planimetro.exe" 0 \
+        SW_SHOWNORMAL "" "Calcola l'area di un quadrato o di un triangolo"
     CreateShortcut "${MENU_FOLDER}\Pari.lnk" "$INSTDIR\pari.exe" "" "$INSTDIR\pari.exe" 0 SW_SHOWNORMAL "" \
         "Dice se un numero intero è pari o dispari"
 

@@ -212,4 +212,42 @@ TEST(PlanimetroConsole, wrong_choice_waits_at_the_command_interpreters_pause) {
     EXPECT_EQ(one_key_ends_the_pause(*terminal).err, "");
 }
 
+struct Start {
+    const char* name;
+    std::vector<std::string> command;
+    bool pauses;  // after the area
+};
+
+class PlanimetroStart : public testing::TestWithParam<Start> {};
+
+// Started alone at a console of its own, as a double-click or a shortcut starts it, the program
+// is its console's only process and its window closes with it: the area waits at the command
+// interpreter's pause. From the command interpreter the window stays, and nothing waits.
+TEST_P(PlanimetroStart, pauses_after_the_area_only_alone_at_its_console) {
+    const auto terminal = at_console(GetParam().command, italian_console(), "un triangolo\n");
+    type_at_console(*terminal, "2\r");
+    screen_until(*terminal, "Inserisci base\n");
+    terminal->type("3\r");
+    screen_until(*terminal, "Inserisci altezza\n");
+    terminal->type("5\r");
+    const std::string area = "5\nL'area calcolata e':7.5\n";
+    if (GetParam().pauses) {
+        const auto at_pause = screen_until(*terminal, area + pause_prompt);
+        ASSERT_TRUE(at_pause.ends_with(area + pause_prompt)) << at_pause;
+        EXPECT_EQ(one_key_ends_the_pause(*terminal).err, "");
+    } else {
+        const auto outcome = terminal->wait(30s);
+        EXPECT_FALSE(outcome.timed_out) << "the program waited after the area";
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_TRUE(on_screen(outcome.out).ends_with(area + "Active code page: 850\n"))
+            << on_screen(outcome.out);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlanimetroStart,
+                         testing::Values(Start{"alone_at_its_console", programs::planimetro(), true},
+                                         Start{"from_the_command_interpreter", from_cmd(PLANIMETRO_PATH, ""),
+                                               false}),
+                         programs::by_name());
+
 }  // namespace
