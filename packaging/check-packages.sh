@@ -238,7 +238,9 @@ zip_contents)
         iconv -f UTF-8 -t UTF-16 "$scratch/$text" >/dev/null
     done
     # Accents are letters, not apostrophes, and cd changes the drive too.
-    for words in "è pari o dispari" "finché non la si chiude" "Si può anche" 'cd /d "C:\Program Files\planimetro-pari"'; do
+    # A double-click leaves planimetro's area on the screen until a key, as it does pari's verdict.
+    for words in "è pari o dispari" "finché non si preme un tasto, anche dopo l'area di planimetro" "Si può anche" \
+        'cd /d "C:\Program Files\planimetro-pari"'; do
         expect_in "LEGGIMI.txt" "$words" "$scratch/LEGGIMI.txt"
     done
     expect "apostrophes for accents in LEGGIMI.txt" "" "$(grep -E "(e|finche|puo|li)' " "$scratch/LEGGIMI.txt" || true)"
