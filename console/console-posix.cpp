@@ -317,26 +317,29 @@ private:
     // the user has it.
     void termina(int segnale) {
         restituisci();
-        static_cast<void>(std::signal(segnale, SIG_DFL));
-        static_cast<void>(std::raise(segnale));
-        sigset_t solo;
-        sigemptyset(&solo);
-        sigaddset(&solo, segnale);
-        sigprocmask(SIG_UNBLOCK, &solo, nullptr);
+        subisci(segnale);
     }
 
     // Stops as the default action does, with the terminal the user's meanwhile. In an orphaned
     // process group, which no shell would bring back, the kernel lets the stop go.
     void sospendi() {
         restituisci();
-        static_cast<void>(std::signal(SIGTSTP, SIG_DFL));
-        static_cast<void>(std::raise(SIGTSTP));
+        subisci(SIGTSTP);
+        sigset_t arresto;
+        sigemptyset(&arresto);
+        sigaddset(&arresto, SIGTSTP);
+        sigprocmask(SIG_BLOCK, &arresto, nullptr);
+        installa(SIGTSTP, annotasospensione);
+    }
+
+    // The default action of `segnale`, and only of it: the others stay blocked meanwhile.
+    static void subisci(int segnale) {
+        static_cast<void>(std::signal(segnale, SIG_DFL));
+        static_cast<void>(std::raise(segnale));
         sigset_t solo;
         sigemptyset(&solo);
-        sigaddset(&solo, SIGTSTP);
+        sigaddset(&solo, segnale);
         sigprocmask(SIG_UNBLOCK, &solo, nullptr);
-        sigprocmask(SIG_BLOCK, &solo, nullptr);
-        installa(SIGTSTP, annotasospensione);
     }
 
     struct termios originali_;
