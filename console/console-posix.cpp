@@ -383,7 +383,9 @@ void scriviriga(std::string_view testo) {
     std::cout << std::endl;
 }
 
-bool finestrapropria() { return tcgetsid(STDIN_FILENO) == getpid(); }
+// The leader of the session whose controlling terminal standard input is: tcgetpgrp answers
+// only for the controlling terminal.
+bool finestrapropria() { return getsid(0) == getpid() && tcgetpgrp(STDIN_FILENO) >= 0; }
 
 void pausa() {
     // No shell is started: a program called PAUSE on the search path would be whatever
