@@ -3,12 +3,17 @@
 # file is installed as it is.
 find_program(PLANIMETRO_PARI_GZIP gzip DOC "Compresses the manual pages and the changelog")
 
-# planimetro_pari_install_compressed(FILE DESTINATION): FILE relative to the current source folder.
+# planimetro_pari_install_compressed(FILE DESTINATION): FILE relative to the current source
+# folder, or a file the build makes, by its full path.
 function(planimetro_pari_install_compressed file destination)
-    set(source ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+    get_filename_component(source ${file} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     if(NOT PLANIMETRO_PARI_GZIP)
         install(FILES ${source} DESTINATION ${destination})
         return()
+    endif()
+    file(RELATIVE_PATH file ${CMAKE_CURRENT_BINARY_DIR} ${source})
+    if(file MATCHES "^\\.\\.")
+        file(RELATIVE_PATH file ${CMAKE_CURRENT_SOURCE_DIR} ${source})
     endif()
     set(compressed ${CMAKE_CURRENT_BINARY_DIR}/${file}.gz)
     get_filename_component(compressed_dir ${compressed} DIRECTORY)

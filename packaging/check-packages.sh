@@ -204,6 +204,8 @@ Keywords[it]=pari;dispari;" "$(cat "$applications/pari.desktop")"
     ;;
 deb_manual_pages)
     dpkg-deb -x "$(deb)" "$scratch"
+    release_date=$(date --utc +%F --date="$(zcat "$scratch/usr/share/doc/planimetro-pari/changelog.gz" |
+        sed -n 's/^ -- .*>  //p' | head -n 1)")
     # Each message stands whole on one line of the page, in quotes, at any width it fits in.
     messages_planimetro=("Inserisci lato" "Inserisci base" "Inserisci altezza" "L'area calcolata e':"
         "Hai sbagliato  a scrivere" "Premere un tasto per continuare . . ."
@@ -226,6 +228,58 @@ deb_manual_pages)
         if [ "$program" = pari ]; then
             expect_in "$name names the locale's variables" "LC_ALL, LC_CTYPE, LANG" "$scratch/page.txt"
         fi
+        # The release the page is of, and the date of its changelog entry.
+        expect "$name's heading" "$release_date \"planimetro-pari $version\"" \
+            "$(zcat "$page" | sed -n 's/^\.TH [A-Z]* 1 \([^ ]* "[^"]*"\).*/\1/p')"
+        # The example is a transcript of the packaged program: what it writes, piped, with the
+        # answers typed after each question, and its è as the page shows it.
+        LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$page" 2>/dev/null | awk '
+            /^(EXAMPLE|ESEMPIO)$/ { inside = 1; next }
+            inside && /^[^ ]/ { exit }
+            inside && /^ +\$ / { shown = 1 }
+            shown && NF { sub(/^       /, ""); print }' >"$scratch/example.txt"
+        expect "$name's example starts" "$ $program" "$(head -n 1 "$scratch/example.txt")"
+        awk 'NR > 1 && asked { print > answers; asked = 0; next }
+             NR > 1 { print > shown }
+             /^(Digita 2 se vuoi calcolare l.area di un triangolo|Inserisci (lato|base|altezza)|immetti il valore del primo numero)$/ {
+                 asked = 1 }' answers="$scratch/answers.txt" shown="$scratch/shown.txt" "$scratch/example.txt"
+        expect "$name's example" "$(cat "$scratch/shown.txt")" \
+            "$("$scratch/usr/bin/$program" <"$scratch/answers.txt" | iconv -f ISO-8859-1 -t UTF-8 | sed 's/ *$//')"
+        # What a user acts on: the menu's numbers, the remainders, the exit status of each path.
+        tr -s ' \n' '  ' <"$scratch/page.txt" >"$scratch/page-line.txt"
+        declare -A statements=(
+            [man1/planimetro]="1 for a square, 2 for a triangle.|0 on every path of the dialogue, a wrong choice included. 1 only when standard output cannot be written"
+            [it/man1/planimetro]="1 per un quadrato, 2 per un triangolo.|0 in ogni percorso del dialogo, scelta sbagliata compresa. 1 solo quando lo standard output non si può scrivere"
+            [man1/pari]="which keeps the sign of the number: 0, 1 or -1.|0 for every number. 1 only when standard output cannot be written"
+            [it/man1/pari]="che ha il segno del numero: 0, 1 o -1.|0 per ogni numero. 1 solo quando lo standard output non si può scrivere")
+        key=${name#/usr/share/man/}
+        IFS='|' read -r -a said <<<"${statements[${key%.1.gz}]}"
+        for statement in "${said[@]}"; do
+            expect_in "$name says" "$statement" "$scratch/page-line.txt"
+        done
+        unset statements
+    done
+    # and the program does what they say.
+    expect "choice 1" "Inserisci lato" "$(printf '1 4\n' | "$scratch/usr/bin/planimetro" | sed -n 5p)"
+    expect "choice 2" "Inserisci base" "$(printf '2 3 5\n' | "$scratch/usr/bin/planimetro" | sed -n 5p)"
+    for number in 0 7 -3; do
+        printf '%s\n' "$number" | "$scratch/usr/bin/pari" >"$scratch/pari.txt"
+        expect "remainder of $number" "$((number % 2))" "$(sed -n 5p "$scratch/pari.txt")"
+    done
+    for path in "1 4" "2 3 5" "3"; do
+        status=0
+        printf '%s\n' "$path" | "$scratch/usr/bin/planimetro" >/dev/null || status=$?
+        expect "planimetro's status for $path" 0 "$status"
+        status=0
+        printf '%s\n' "$path" | "$scratch/usr/bin/planimetro" >/dev/full 2>/dev/null || status=$?
+        expect "planimetro's status for $path to a full disk" 1 "$status"
+    done
+    status=0
+    printf '7\n' | "$scratch/usr/bin/pari" >/dev/full 2>/dev/null || status=$?
+    expect "pari's status to a full disk" 1 "$status"
+    # The Italian pages say what they are written in, for man to read them right.
+    for page in "$scratch"/usr/share/man/it/man1/*.1.gz; do
+        expect_in "${page#"$scratch"}'s coding" "file encoding: 'UTF-8'" <(zcat "$page" | preconv -d 2>&1 >/dev/null)
     done
     ;;
 zip_contents)

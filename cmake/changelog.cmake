@@ -1,0 +1,27 @@
+# The release this source is, as packaging/changelog's newest entry says it: Debian takes the
+# package's version from there, so the project's must be the same. Sets
+# PLANIMETRO_PARI_RELEASE_DATE (YYYY-MM-DD, for the manual pages) and
+# PLANIMETRO_PARI_RELEASE_EPOCH (its seconds, the packages' time stamp where
+# SOURCE_DATE_EPOCH is unset).
+set(changelog ${PROJECT_SOURCE_DIR}/packaging/changelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
+file(STRINGS ${changelog} heading REGEX "^[a-z0-9.+-]+ \\(" LIMIT_COUNT 1)
+string(REGEX REPLACE "^[a-z0-9.+-]+ \\(([^)]*)\\).*" "\\1" changelog_version "${heading}")
+if(NOT changelog_version STREQUAL PROJECT_VERSION)
+    message(FATAL_ERROR " ${changelog}: the newest entry is for version ${changelog_version}, the project is "
+        "${PROJECT_VERSION}: add an entry for ${PROJECT_VERSION} at the top")
+endif()
+file(STRINGS ${changelog} trailer REGEX "^ -- .*>  " LIMIT_COUNT 1)
+string(REGEX REPLACE "^ -- .*>  " "" changelog_date "${trailer}")
+foreach(form epoch:%s date:%Y-%m-%d)
+    string(REPLACE ":" ";" form ${form})
+    list(GET form 0 name)
+    list(GET form 1 format)
+    execute_process(COMMAND date --utc --date=${changelog_date} +${format}
+        OUTPUT_VARIABLE release_${name} OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+endforeach()
+if(NOT release_epoch MATCHES "^[0-9]+$")
+    message(FATAL_ERROR " ${changelog}: the newest entry has no date that `date` reads")
+endif()
+set(PLANIMETRO_PARI_RELEASE_DATE ${release_date})
+set(PLANIMETRO_PARI_RELEASE_EPOCH ${release_epoch})
