@@ -229,8 +229,8 @@ public:
             if (letti <= 0) {
                 break;
             }
-            if (tasto.empty()) {
-                segnaledatastiera(byte);
+            if (tasto.empty() && segnaledatastiera(byte)) {
+                continue;
             }
             tasto += byte;
             if (tastocompleto(tasto) || tasto.size() == tastomassimo) {
@@ -300,17 +300,21 @@ private:
         inforza_ = false;
     }
 
-    // The key of a signal, on a terminal that does not send it to this program.
-    void segnaledatastiera(char byte) {
+    // Whether `byte` is the key of a signal, on a terminal that does not send it to this
+    // program: the pause acts as the signal would, and a signal that is ignored stays so.
+    bool segnaledatastiera(char byte) {
         if (!altrui_ || (originali_.c_lflag & ISIG) == 0 || byte == _POSIX_VDISABLE) {
-            return;
+            return false;
         }
-        if (byte == static_cast<char>(originali_.c_cc[VINTR])) {
-            termina(SIGINT);
+        for (const int segnale : {SIGINT, SIGQUIT}) {
+            if (byte == static_cast<char>(originali_.c_cc[segnale == SIGINT ? VINTR : VQUIT])) {
+                if (intercettati_[segnale]) {
+                    termina(segnale);
+                }
+                return true;
+            }
         }
-        if (byte == static_cast<char>(originali_.c_cc[VQUIT])) {
-            termina(SIGQUIT);
-        }
+        return false;
     }
 
     // Dies of `segnale`, so that the shell sees the program interrupted, with the terminal as

@@ -319,6 +319,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A continue that follows no stop of the program's own.
         Holding{"continued_without_a_stop", by_shell("\"$0\"; echo ended $?"),
                 [](Terminal& terminal) { terminal.signal(SIGCONT); }},
+        // On a terminal of another session the pause takes Ctrl-C and Ctrl-\ as keys, and
+        // the signals they stand for stay ignored too.
+        Holding{"ignored_int_quit_on_a_terminal_of_another_session",
+                by_shell("trap '' INT QUIT; setsid -w \"$0\"; echo ended $?"),
+                [](Terminal& terminal) { terminal.type("\x03\x1c"); }},
         // Every signal the pause catches stays ignored where it was.
         Holding{"ignored_signals_that_would_end_it",
                 by_shell("trap '' INT QUIT TERM HUP USR1 USR2 ALRM VTALRM PROF XCPU XFSZ PIPE PWR; "
