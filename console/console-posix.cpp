@@ -306,15 +306,18 @@ private:
         if (!altrui_ || (originali_.c_lflag & ISIG) == 0 || byte == _POSIX_VDISABLE) {
             return false;
         }
-        for (const int segnale : {SIGINT, SIGQUIT}) {
-            if (byte == static_cast<char>(originali_.c_cc[segnale == SIGINT ? VINTR : VQUIT])) {
-                if (intercettati_[segnale]) {
-                    termina(segnale);
-                }
-                return true;
-            }
+        int segnale = 0;
+        if (byte == static_cast<char>(originali_.c_cc[VINTR])) {
+            segnale = SIGINT;
+        } else if (byte == static_cast<char>(originali_.c_cc[VQUIT])) {
+            segnale = SIGQUIT;
+        } else {
+            return false;
         }
-        return false;
+        if (intercettati_[segnale]) {
+            termina(segnale);
+        }
+        return true;
     }
 
     // Dies of `segnale`, so that the shell sees the program interrupted, with the terminal as
