@@ -51,7 +51,8 @@ else()
     set(CPACK_PACKAGE_DIRECTORY ${PLANIMETRO_PARI_PACKAGE_DIR})
     set(CPACK_GENERATOR DEB)
     set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-    # The architecture is dpkg's, as the file name is.
+    # The architecture is the compiler's, as the file name is.
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${PLANIMETRO_PARI_DEB_ARCH})
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
     set(CPACK_DEBIAN_PACKAGE_SECTION math)
     set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The packages' own tests, run by CTest once cpack has made them: check-packages.sh CHECK, in the
-# build folder that holds the packages, with the project's VERSION, and the tools in WINE and
-# WINESERVER where a check needs them. Each CHECK stands alone, but for the installer's, which
-# need `installer_install` first.
+# build folder that holds the packages, with the project's VERSION, the Debian architecture of
+# its programs in ARCH, and the tools in WINE and WINESERVER where a check needs them. Each
+# CHECK stands alone, but for the installer's, which need `installer_install` first.
 set -Eeuo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../tests/expect.sh"
 check=$1
@@ -134,8 +134,9 @@ folder)
     ;;
 deb_contents)
     deb=$(deb)
-    # The architecture in the name is dpkg's.
-    expect "the package's architecture" "$(dpkg --print-architecture)" "$(dpkg-deb --field "$deb" Architecture)"
+    # The architecture, in the name too, is the compiler's.
+    expect "the package's architecture" "$ARCH" "$(dpkg-deb --field "$deb" Architecture)"
+    expect "the package's name" "planimetro-pari_${version}_$ARCH.deb" "$deb"
     expect "the package's files" "$(printf '%s\n' ./usr/bin/pari ./usr/bin/planimetro \
         ./usr/share/applications/pari.desktop ./usr/share/applications/planimetro.desktop \
         ./usr/share/doc/planimetro-pari/changelog.gz ./usr/share/doc/planimetro-pari/copyright \
