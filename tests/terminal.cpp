@@ -575,6 +575,7 @@ struct Shell {
     std::vector<std::string> command;  // the shell, up to its option for a script
     std::string job_control;           // what turns job control on in a script
     std::string status = "$?";         // the last command's status
+    std::string program = "\"$0\"";    // the script's first argument, the program
 };
 
 const Shell shells[] = {
@@ -583,7 +584,12 @@ const Shell shells[] = {
     {"busybox_sh", "busybox", {"/bin/busybox", "sh", "-c"}, "set -m; "},
     {"mksh", "mksh", {"/bin/mksh", "-i", "-c"}, ""},
     {"zsh", "zsh", {"/usr/bin/zsh", "-f", "-i", "-c"}, ""},
-    {"fish", "fish", {"/usr/bin/fish", "--no-config", "-c"}, "status job-control full; ", "$status"},
+    {"fish",
+     "fish",
+     {"/usr/bin/fish", "--no-config", "-c"},
+     "status job-control full; ",
+     "$status",
+     "$argv[1]"},
 };
 
 void is_installed(const Shell& shell) {
@@ -593,14 +599,13 @@ void is_installed(const Shell& shell) {
 
 // planimetro as a job of `shell`, then `after` with "STATUS" standing for the job's status.
 std::vector<std::string> under(const Shell& shell, std::string after) {
-    const bool fish = std::string_view(shell.name) == "fish";
     for (std::size_t at = after.find("STATUS"); at != std::string::npos; at = after.find("STATUS")) {
         after.replace(at, 6, shell.status);
     }
     // A shell's job control takes the terminal from standard error.
     std::vector<std::string> words = {"/bin/sh", "-c", "exec \"$@\" 2>/dev/tty", "sh"};
     words.insert(words.end(), shell.command.begin(), shell.command.end());
-    words.push_back(shell.job_control + (fish ? "$argv[1]; " : "\"$0\"; ") + after);
+    words.push_back(shell.job_control + shell.program + "; " + after);
     words.push_back(programs::planimetro()[0]);
     return words;
 }
