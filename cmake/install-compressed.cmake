@@ -6,16 +6,17 @@ find_program(PLANIMETRO_PARI_GZIP gzip DOC "Compresses the manual pages and the 
 # planimetro_pari_install_compressed(FILE DESTINATION): FILE relative to the current source
 # folder, or a file the build makes, by its full path.
 function(planimetro_pari_install_compressed file destination)
-    get_filename_component(source ${file} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    if(IS_ABSOLUTE ${file})
+        set(source ${file})
+        set(compressed ${file}.gz)
+    else()
+        set(source ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+        set(compressed ${CMAKE_CURRENT_BINARY_DIR}/${file}.gz)
+    endif()
     if(NOT PLANIMETRO_PARI_GZIP)
         install(FILES ${source} DESTINATION ${destination})
         return()
     endif()
-    file(RELATIVE_PATH file ${CMAKE_CURRENT_BINARY_DIR} ${source})
-    if(file MATCHES "^\\.\\.")
-        file(RELATIVE_PATH file ${CMAKE_CURRENT_SOURCE_DIR} ${source})
-    endif()
-    set(compressed ${CMAKE_CURRENT_BINARY_DIR}/${file}.gz)
     get_filename_component(compressed_dir ${compressed} DIRECTORY)
     add_custom_command(OUTPUT ${compressed}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${compressed_dir}
