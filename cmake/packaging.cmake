@@ -35,6 +35,7 @@ if(WIN32)
     set(CPACK_PLANIMETRO_PARI_MAKENSIS ${PLANIMETRO_PARI_MAKENSIS})
     set(CPACK_PLANIMETRO_PARI_INSTALLER_SCRIPT ${PROJECT_SOURCE_DIR}/packaging/installer.nsi)
     set(CPACK_PLANIMETRO_PARI_ICONS ${PROJECT_SOURCE_DIR}/packaging/icons)
+    set(CPACK_PLANIMETRO_PARI_COPYRIGHT_YEAR ${PLANIMETRO_PARI_COPYRIGHT_YEAR})
     set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win64)
     # The script writes the zip and the installer there itself; CPack's own folder keeps the description of the
     # package that its External generator writes, which nobody reads.

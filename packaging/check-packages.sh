@@ -18,12 +18,16 @@ deb() {
     [ -e "${debs[0]}" ] || { echo "no Debian package in $PWD" >&2; return 1; }
     echo "${debs[0]}"
 }
-zip=planimetro-pari-$version-win64.zip
+zip=planimetro-pari-$version-win64.zip folder=planimetro-pari-$version-win64
 setup=planimetro-pari-$version-win64-setup.exe
-# What Windows shows of the programs: their publisher, and what each one does.
-publisher="Progetto planimetro-pari"
+source=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# What Windows shows of the programs: their publisher, the holder that the copyright text names,
+# and what each one does.
+holder=$(sed -n 's/^Copyright \([0-9]*\) /\1 /p' "$source/packaging/copyright.it")
+year=${holder%% *} publisher=${holder#* }
 declare -A description=([planimetro]="Calcola l'area di un quadrato o di un triangolo"
-    [pari]="Dice se un numero intero è pari o dispari" [setup]="Installazione di planimetro e pari")
+    [pari]="Dice se un numero intero è pari o dispari" [setup]="Installazione di planimetro e pari"
+    [disinstalla]="Disinstallazione di planimetro e pari")
 
 # Wine in a prefix of this check's own, kept quiet, and out of the desktop's menus.
 wine_prefix() {
@@ -33,81 +37,75 @@ installed="C:\\Program Files\\planimetro-pari"
 unix_installed() { echo "$WINEPREFIX/drive_c/Program Files/planimetro-pari"; }
 unix_menu() { echo "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/planimetro e pari"; }
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\planimetro-pari'
-
-# The fields of a Windows shortcut (.lnk), one a line: its target from the link information, its
-# arguments, working folder, icon and index, and comment.
-lnk_fields() {
-    perl -e '
-        local $/; open(my $f, "<:raw", $ARGV[0]) or die "$ARGV[0]: $!\n"; my $b = <$f>;
-        my ($flags, $icon) = (unpack("V", substr($b, 20, 4)), unpack("V", substr($b, 56, 4)));
-        my $at = 76;
-        $at += 2 + unpack("v", substr($b, $at, 2)) if $flags & 1;
-        my $target = "";
-        if ($flags & 2) {
-            my $info = substr($b, $at, unpack("V", substr($b, $at, 4)));
-            my ($base, $suffix) = unpack("V", substr($info, 16, 4)), unpack("V", substr($info, 24, 4));
-            ($target) = unpack("Z*", substr($info, $base)) if unpack("V", substr($info, 8, 4)) & 1;
-            $target .= (unpack("Z*", substr($info, $suffix)))[0] if $suffix;
-            $at += length $info;
-        }
-        my %s;
-        for my $field ([4, "comment"], [8, "relative"], [16, "folder"], [32, "arguments"], [64, "icon"]) {
-            next unless $flags & $field->[0];
-            my $n = unpack("v", substr($b, $at, 2));
-            my $bytes = $flags & 128 ? 2 * $n : $n;
-            my $text = substr($b, $at + 2, $bytes);
-            $text = pack("U0U*", unpack("v*", $text)) if $flags & 128;
-            $text =~ s/\0+$//;  # Wine counts the terminating NUL too
-            $s{$field->[1]} = $text;
-            $at += 2 + $bytes;
-        }
-        binmode STDOUT, ":utf8";
-        print "target=$target\n";
-        print "$_=", $s{$_} // "", "\n" for qw(arguments folder);
-        print "icon=", $s{icon} // "", ",$icon\n";
-        print "comment=", $s{comment} // "", "\n";
-    ' "$1"
+# install_fresh [SETUP [OPTION…]]: a new prefix, and the installer run silently in it, waiting for
+# all that it started.
+install_fresh() {
+    rm -rf "$WINEPREFIX"
+    mkdir -p "${WINEPREFIX%/*}"
+    "$WINE" "${1:-$setup}" /S "${@:2}" 2>/dev/null
+    "$WINESERVER" -w
+}
+# Nothing of the installation but the folder, if the user's files are in it.
+expect_uninstalled() {
+    [ ! -e "$(unix_menu)" ] || { echo "the uninstaller left $(unix_menu)" >&2; exit 1; }
+    if "$WINE" reg query "$uninstall_key" >/dev/null 2>&1; then
+        echo "the uninstall entry is still there" >&2
+        exit 1
+    fi
 }
 
-# The version information of a Windows program, one value a line: its path through the
-# resource's blocks, and the value (the Translation's as hexadecimal words).
+# The fields of a Windows shortcut (.lnk) that lnkinfo shows, one a line, in its order: the
+# icon's index, the target, the comment, the working folder, the arguments and the icon.
+lnk_fields() {
+    lnkinfo "$1" | sed -n 's/^\t\(Icon index\|Local path\|Description\|Working directory\|Command line arguments\|Icon location\)\t*: \{0,1\}/\1=/p'
+}
+
+# What a Windows executable says of itself, one value a line: its fixed version information
+# (versions and file type), and the strings of each block and the translation, as pefile
+# reads them.
 version_information() {
-    wrestool -x --raw --type=16 "$1" | perl -e '
-        local $/; my $b = <STDIN>;
-        sub text { my $t = pack("U0U*", unpack("v*", $_[0])); $t =~ s/\0+$//; $t }
-        sub walk {
-            my ($at, $end, $path) = @_;
-            while ($at + 6 <= $end) {
-                my ($length, $value_length, $type) = unpack("vvv", substr($b, $at, 6));
-                last unless $length;
-                my $key_end = index($b, "\0\0", $at + 6);
-                $key_end++ while ($key_end - $at) % 2;
-                my $key = text(substr($b, $at + 6, $key_end - $at - 6));
-                my $value_at = ($key_end + 2 + 3) & ~3;
-                my $value_size = $type ? 2 * $value_length : $value_length;
-                my $bytes = substr($b, $value_at, $value_size);
-                my @d = unpack("V*", $bytes);
-                my $value = $type ? text($bytes)
-                    : $key eq "VS_VERSION_INFO" ? sprintf("file %d.%d.%d.%d, product %d.%d.%d.%d",
-                        $d[2] >> 16, $d[2] & 0xffff, $d[3] >> 16, $d[3] & 0xffff,
-                        $d[4] >> 16, $d[4] & 0xffff, $d[5] >> 16, $d[5] & 0xffff)
-                    : join(" ", map { sprintf "%04x", $_ } unpack("v*", $bytes));
-                print "$path$key=$value\n" if $value_length;
-                walk(($value_at + $value_size + 3) & ~3, $at + $length, "$path$key/");
-                $at = ($at + $length + 3) & ~3;
-            }
-        }
-        binmode STDOUT, ":utf8";
-        walk(0, length $b, "");'
+    /usr/bin/python3 - "$1" <<'EOF'
+import sys, pefile
+pe = pefile.PE(sys.argv[1])
+fixed = pe.VS_FIXEDFILEINFO[0]
+def version(high, low): return f"{high >> 16}.{high & 0xffff}.{low >> 16}.{low & 0xffff}"
+print(f"file {version(fixed.FileVersionMS, fixed.FileVersionLS)}, "
+      f"product {version(fixed.ProductVersionMS, fixed.ProductVersionLS)}, type {fixed.FileType}")
+for info in pe.FileInfo[0]:
+    for table in getattr(info, "StringTable", []):
+        for key, value in table.entries.items():
+            print(f"{table.LangID.decode()}/{key.decode()}={value.decode()}")
+    for var in getattr(info, "Var", []):
+        for key, value in var.entry.items():
+            print(f"{key.decode()}={value}")
+EOF
+}
+# The time a Windows executable's link wrote into it, in seconds since 1970.
+link_time() {
+    /usr/bin/python3 -c 'import sys, pefile; print(pefile.PE(sys.argv[1], fast_load=True).FILE_HEADER.TimeDateStamp)' "$1"
+}
+# The names of an executable's sections, the long ones from the string table after the symbols.
+section_names() {
+    /usr/bin/python3 - "$1" <<'EOF'
+import sys, pefile
+pe = pefile.PE(sys.argv[1], fast_load=True)
+strings = pe.FILE_HEADER.PointerToSymbolTable + 18 * pe.FILE_HEADER.NumberOfSymbols
+for section in pe.sections:
+    name = section.Name.rstrip(b"\0")
+    if name.startswith(b"/"):
+        name = pe.__data__[strings + int(name[1:]):].split(b"\0", 1)[0]
+    print(name.decode())
+EOF
 }
 # expected_version_information BLOCK WHAT NAME FILE: the version information of the program
-# NAME.exe, or of the installer, as version_information writes it, in the Italian BLOCK.
+# NAME.exe, of the installer or of the uninstaller, as version_information writes it, in the
+# Italian BLOCK.
 expected_version_information() {
-    local at="VS_VERSION_INFO/StringFileInfo/$1"
-    printf '%s\n' "VS_VERSION_INFO=file $version.0, product $version.0" "$at/CompanyName=$publisher" \
+    local at=$1
+    printf '%s\n' "file $version.0, product $version.0, type 1" "$at/CompanyName=$publisher" \
         "$at/FileDescription=${description[$2]}" "$at/FileVersion=$version" "$at/InternalName=$3" \
-        "$at/LegalCopyright=Copyright © 2026 $publisher" "$at/OriginalFilename=$4" \
-        "$at/ProductName=planimetro e pari" "$at/ProductVersion=$version" "VS_VERSION_INFO/VarFileInfo/Translation=0410 04e4"
+        "$at/LegalCopyright=Copyright © $year $publisher" "$at/OriginalFilename=$4" \
+        "$at/ProductName=planimetro e pari" "$at/ProductVersion=$version" "Translation=0x0410 0x04e4"
 }
 # The images of an icon, of a .ico or of a program's icon group, one a line: size and digest.
 icon_images() {
@@ -122,7 +120,7 @@ icon_images() {
         echo "${image##*_} $(md5sum <"$image" | cut -d ' ' -f 1)"
     done
 }
-icons=$(dirname "${BASH_SOURCE[0]}")/icons
+icons=$source/packaging/icons
 
 case $check in
 folder)
@@ -284,22 +282,39 @@ deb_manual_pages)
     done
     ;;
 zip_contents)
+    # One folder, named as the zip is, wherever it is extracted.
     unzip -q "$zip" -d "$scratch"
-    expect "files in the zip" $'LEGGIMI.txt\ncopyright.txt\npari.exe\nplanimetro.exe' "$(LC_ALL=C ls "$scratch")"
+    expect "what the zip holds" "$folder" "$(ls "$scratch")"
+    expect "files in the zip's folder" $'LEGGIMI.txt\ncopyright.txt\npari.exe\nplanimetro.exe' "$(LC_ALL=C ls "$scratch/$folder")"
+    unpacked=$scratch/$folder
     # For Notepad: UTF-8 behind a byte order mark, and CR LF lines.
     for text in LEGGIMI.txt copyright.txt; do
-        expect "CR LF lines of $text" "$(wc -l <"$scratch/$text")" "$(grep -c $'\r$' "$scratch/$text")"
-        expect "the byte order mark of $text" "efbbbf" "$(head -c 3 "$scratch/$text" | od -An -tx1 | tr -d ' ')"
-        iconv -f UTF-8 -t UTF-16 "$scratch/$text" >/dev/null
+        expect "CR LF lines of $text" "$(wc -l <"$unpacked/$text")" "$(grep -c $'\r$' "$unpacked/$text")"
+        expect "the byte order mark of $text" "efbbbf" "$(head -c 3 "$unpacked/$text" | od -An -tx1 | tr -d ' ')"
+        iconv -f UTF-8 -t UTF-16 "$unpacked/$text" >/dev/null
     done
-    # Accents are letters, not apostrophes, and cd changes the drive too.
+    # The copyright text in Italian, then in English.
+    expect "copyright.txt" "$(printf '\xef\xbb\xbf'; cat "$source/packaging/copyright.it" "$source/packaging/copyright" | sed 's/$/\r/')" \
+        "$(cat "$unpacked/copyright.txt")"
+    tr -d '\r' <"$unpacked/LEGGIMI.txt" | sed '1s/^\xef\xbb\xbf//' >"$scratch/LEGGIMI.lf"
+    # Accents are letters, not apostrophes, and cd changes the drive too, into the zip's folder.
     # A double-click leaves planimetro's area on the screen until a key, as it does pari's verdict.
     for words in "è pari o dispari" "finché non si preme un tasto, anche dopo l'area di planimetro" "Si può anche" \
-        'cd /d "C:\Program Files\planimetro-pari"'; do
-        expect_in "LEGGIMI.txt" "$words" "$scratch/LEGGIMI.txt"
+        'cd /d "C:\Program Files\planimetro-pari"' "cd /d \"%USERPROFILE%\\Downloads\\$folder\"" \
+        "L'archivio .zip contiene la cartella $folder"; do
+        expect_in "LEGGIMI.txt" "$words" "$scratch/LEGGIMI.lf"
     done
-    expect "apostrophes for accents in LEGGIMI.txt" "" "$(grep -E "(e|finche|puo|li)' " "$scratch/LEGGIMI.txt" || true)"
-    expect_in "copyright.txt" "Nessuna licenza è stata ancora concessa" "$scratch/copyright.txt"
+    expect "apostrophes for accents in LEGGIMI.txt" "" "$(grep -E "(e|finche|puo|li)' " "$scratch/LEGGIMI.lf" || true)"
+    # Each title as long as its underline.
+    expect "titles and their underlines in LEGGIMI.txt" "" "$(awk '/^(=+|-+)$/ && length($0) != length(title) {
+        print NR ": " length($0) " under " length(title) " characters" } { title = $0 }' "$scratch/LEGGIMI.lf")"
+    expect "LEGGIMI.txt's title" "planimetro e pari $version - due programmi per la console di Windows" "$(head -n 1 "$scratch/LEGGIMI.lf")"
+    # What a user acts on: the menu's numbers and the exit status, which zip_pari sees the programs keep.
+    tr -s ' \n' '  ' <"$scratch/LEGGIMI.lf" >"$scratch/LEGGIMI.line"
+    for statement in "Chiede la figura (1 per il quadrato, 2 per il triangolo)" \
+        "Lo stato d'uscita è 0; è 1 solo se l'output non si può scrivere."; do
+        expect_in "LEGGIMI.txt says" "$statement" "$scratch/LEGGIMI.line"
+    done
     ;;
 resources)
     # Explorer shows each program's icon and, in Properties, its details, in Italian.
@@ -308,32 +323,67 @@ resources)
     for program in planimetro pari; do
         expect "the version information of $program.exe" \
             "$(expected_version_information 041004E4 "$program" "$program" "$program.exe")" \
-            "$(version_information "$scratch/$program.exe")"
-        expect "the icon of $program.exe" "$(icon_images "$icons/$program.ico")" "$(icon_images "$scratch/$program.exe")"
+            "$(version_information "$scratch/$folder/$program.exe")"
+        expect "the icon of $program.exe" "$(icon_images "$icons/$program.ico")" "$(icon_images "$scratch/$folder/$program.exe")"
+        expect "the languages of $program.exe's resources" 1040 \
+            "$(wrestool -l "$scratch/$folder/$program.exe" | sed 's/.*--language=\([0-9]*\).*/\1/' | sort -u)"
+        # The build's own program, before the package strips it: a release build's, with no
+        # time of its link.
+        expect "the time in the link of bin/$program.exe" 0 "$(link_time "bin/$program.exe")"
+        expect "debugging sections in bin/$program.exe" "" "$(section_names "bin/$program.exe" | grep '^\.debug' || true)"
     done
     expect "the version information of the installer" \
         "$(expected_version_information 041004e4 setup planimetro-pari-setup "$setup")" "$(version_information "$setup")"
-    expect "the icon sizes" "16x16x32.png 32x32x32.png 48x48x32.png 256x256x32.png" \
-        "$(icon_images "$icons/planimetro.ico" | cut -d ' ' -f 1 | xargs)"
-    expect "the installer's icon" "$(icon_images "$icons/planimetro.ico")" "$(icon_images "$setup")"
-    # The installer writes under Program Files and HKLM: Windows must ask for administrator rights.
+    # The programs', the installer's and the uninstaller's icons: four pictures, each in the
+    # sizes Windows asks for.
+    for icon in planimetro pari installa disinstalla; do
+        expect "the sizes of $icon.ico" "16x16x32.png 20x20x32.png 24x24x32.png 32x32x32.png 40x40x32.png 48x48x32.png 64x64x32.png 256x256x32.png" \
+            "$(icon_images "$icons/$icon.ico" | cut -d ' ' -f 1 | xargs)"
+    done
+    expect "different icons" 4 "$(md5sum "$icons"/*.ico | cut -d ' ' -f 1 | sort -u | wc -l)"
+    expect "the installer's icon" "$(icon_images "$icons/installa.ico")" "$(icon_images "$setup" 2>/dev/null)"
+    # The installer writes under Program Files and HKLM: Windows must ask for administrator
+    # rights. It is sharp on a display scaled up.
     wrestool -x --raw --type=24 "$setup" >"$scratch/manifest.xml"
     expect_in "the installer's manifest" 'level="requireAdministrator"' "$scratch/manifest.xml"
+    expect_in "the installer's manifest" '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware>' "$scratch/manifest.xml"
+    ;;
+resources_build)
+    # The resources' script reads the same in any code page windres is told, and an edited
+    # icon rebuilds its program.
+    for program in planimetro pari; do
+        rc=$(find mingw -name "$program.rc")
+        for code_page in 850 1252; do
+            "$WINDRES" -c "$code_page" -i "$rc" -O res -o "$scratch/$program-$code_page.res"
+        done
+        cmp "$scratch/$program-850.res" "$scratch/$program-1252.res"
+        expect "what an edited $program.ico rebuilds" 1 "$(make -n -W "$icons/$program.ico" -C mingw \
+            -f "$(dirname "${rc#mingw/}")/CMakeFiles/$program.dir/build.make" \
+            "$(dirname "${rc#mingw/}")/CMakeFiles/$program.dir/build" | grep -c -- "-i .*$program.rc\b")"
+    done
     ;;
 zip_pari)
-    unzip -q "$zip" pari.exe -d "$scratch"
+    # The zipped programs do what LEGGIMI.txt says: the menu's numbers, and the exit status.
+    unzip -q "$zip" -d "$scratch"
     wine_prefix
     expect "verdict of the zipped pari.exe" $'il numero inserito \xE8 dispari\r' \
-        "$(printf '7\n' | "$WINE" "$scratch/pari.exe" 2>/dev/null | sed -n 6p)"
+        "$(printf '7\n' | "$WINE" "$scratch/$folder/pari.exe" 2>/dev/null | sed -n 6p)"
+    expect "choice 1" $'Inserisci lato\r' "$(printf '1 4\n' | "$WINE" "$scratch/$folder/planimetro.exe" 2>/dev/null | sed -n 5p)"
+    expect "choice 2" $'Inserisci base\r' "$(printf '2 3 5\n' | "$WINE" "$scratch/$folder/planimetro.exe" 2>/dev/null | sed -n 5p)"
+    for path in "1 4" "3"; do
+        status=0
+        printf '%s\n' "$path" | "$WINE" "$scratch/$folder/planimetro.exe" >/dev/null 2>&1 || status=$?
+        expect "planimetro.exe's status for $path" 0 "$status"
+        status=0
+        printf '%s\n' "$path" | "$WINE" "$scratch/$folder/planimetro.exe" >/dev/full 2>/dev/null || status=$?
+        expect "planimetro.exe's status for $path to a full disk" 1 "$status"
+    done
     "$WINESERVER" -k || true
     ;;
 installer_install)
     # The installer and the uninstaller's copy of itself may outlive the command: wait for all.
     wine_prefix installer
-    rm -rf "$WINEPREFIX"
-    mkdir -p "${WINEPREFIX%/*}"
-    "$WINE" "$setup" /S 2>/dev/null
-    "$WINESERVER" -w
+    install_fresh
     ;;
 installer_files)
     wine_prefix installer
@@ -341,41 +391,46 @@ installer_files)
         "$(LC_ALL=C ls "$(unix_installed)")"
     unzip -q "$zip" -d "$scratch"
     for file in LEGGIMI.txt copyright.txt pari.exe planimetro.exe; do
-        cmp "$scratch/$file" "$(unix_installed)/$file"
+        cmp "$scratch/$folder/$file" "$(unix_installed)/$file"
+        # Dated at the install, which came after the installer was made, not at the build.
+        [ "$(stat -c %Y "$(unix_installed)/$file")" -ge "$(stat -c %Y "$setup")" ] ||
+            { echo "$file is dated $(date -r "$(unix_installed)/$file"), before the installer was made" >&2; exit 1; }
     done
-    expect "the uninstaller's icon" "$(icon_images "$icons/planimetro.ico")" "$(icon_images "$(unix_installed)/disinstalla.exe")"
+    expect "the uninstaller's icon" "$(icon_images "$icons/disinstalla.ico")" "$(icon_images "$(unix_installed)/disinstalla.exe" 2>/dev/null)"
+    expect "the version information of the uninstaller" \
+        "$(expected_version_information 041004e4 disinstalla disinstalla disinstalla.exe)" \
+        "$(version_information "$(unix_installed)/disinstalla.exe")"
     ;;
 installer_shortcuts)
     wine_prefix installer
     expect "Start-menu entries" $'Pari.lnk\nPlanimetro.lnk' "$(LC_ALL=C ls "$(unix_menu)")"
-    expect "the Planimetro shortcut" "target=$installed\\planimetro.exe
-arguments=
-folder=$installed
-icon=$installed\\planimetro.exe,0
-comment=${description[planimetro]}" "$(lnk_fields "$(unix_menu)/Planimetro.lnk")"
-    expect "the Pari shortcut" "target=$installed\\pari.exe
-arguments=
-folder=$installed
-icon=$installed\\pari.exe,0
-comment=${description[pari]}" "$(lnk_fields "$(unix_menu)/Pari.lnk")"
+    for program in planimetro pari; do
+        name=${program^}
+        expect "the $name shortcut" "Icon index=0
+Local path=$installed\\$program.exe
+Description=${description[$program]}
+Working directory=$installed
+Command line arguments=
+Icon location=$installed\\$program.exe" "$(lnk_fields "$(unix_menu)/$name.lnk")"
+    done
     ;;
 installer_uninstall_entry)
     wine_prefix installer
-    # The size changes with every build of the programs; the rest is fixed.
+    # The size, in KB, is that of the files in the folder.
     expect "the uninstall entry" "
 HKEY_LOCAL_MACHINE\\${uninstall_key#HKLM\\}
     DisplayIcon    REG_SZ    $installed\\planimetro.exe
     DisplayName    REG_SZ    planimetro e pari
     DisplayVersion    REG_SZ    $version
-    EstimatedSize    REG_DWORD    SIZE
+    EstimatedSize    REG_DWORD    $(printf '%#x' $(($(find "$(unix_installed)" -type f -printf '%s\n' | paste -sd+ | bc) / 1024)))
     InstallLocation    REG_SZ    $installed
     NoModify    REG_DWORD    0x1
     NoRepair    REG_DWORD    0x1
     Publisher    REG_SZ    $publisher
     QuietUninstallString    REG_SZ    \"$installed\\disinstalla.exe\" /S
+    Readme    REG_SZ    $installed\\LEGGIMI.txt
     UninstallString    REG_SZ    \"$installed\\disinstalla.exe\"" \
-        "$("$WINE" reg query "$uninstall_key" 2>/dev/null | tr -d '\r' |
-            sed 's/\(EstimatedSize    REG_DWORD    \)0x[1-9a-f][0-9a-f]*$/\1SIZE/')"
+        "$("$WINE" reg query "$uninstall_key" 2>/dev/null | tr -d '\r')"
     ;;
 installer_pari)
     wine_prefix installer
@@ -389,11 +444,32 @@ installer_uninstall)
     "$WINE" "$installed\\disinstalla.exe" /S 2>/dev/null
     "$WINESERVER" -w
     expect "what the uninstaller left in the program folder" appunti.txt "$(ls "$(unix_installed)")"
-    [ ! -e "$(unix_menu)" ] || { echo "the uninstaller left $(unix_menu)" >&2; exit 1; }
-    if "$WINE" reg query "$uninstall_key" >/dev/null 2>&1; then
-        echo "the uninstall entry is still there" >&2
-        exit 1
-    fi
+    expect_uninstalled
+    "$WINESERVER" -k || true
+    ;;
+installer_in_use)
+    # With pari open, waiting for its number, the uninstaller removes nothing and says so by
+    # its status; once pari is closed, it removes everything.
+    wine_prefix
+    install_fresh
+    coproc waiting { "$WINE" "$installed\\pari.exe" >/dev/null 2>&1; }
+    exec {pari_input}>&"${waiting[1]}"
+    until "$WINE" tasklist 2>/dev/null | grep -q '^pari\.exe'; do sleep 0.2; done
+    status=0
+    "$WINE" "$installed\\disinstalla.exe" /S 2>/dev/null || status=$?
+    "$WINESERVER" -w &
+    sleep 2
+    expect "what was left with pari open" $'LEGGIMI.txt\ncopyright.txt\ndisinstalla.exe\npari.exe\nplanimetro.exe' \
+        "$(LC_ALL=C ls "$(unix_installed)")"
+    expect "Start-menu entries left with pari open" $'Pari.lnk\nPlanimetro.lnk' "$(LC_ALL=C ls "$(unix_menu)")"
+    "$WINE" reg query "$uninstall_key" >/dev/null 2>&1 || { echo "the uninstall entry is gone" >&2; exit 1; }
+    echo 4 >&"$pari_input"
+    exec {pari_input}>&-
+    wait
+    "$WINE" "$installed\\disinstalla.exe" /S 2>/dev/null
+    "$WINESERVER" -w
+    expect_uninstalled
+    [ ! -e "$(unix_installed)" ] || { echo "the uninstaller left $(unix_installed)" >&2; exit 1; }
     "$WINESERVER" -k || true
     ;;
 *)

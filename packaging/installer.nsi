@@ -1,15 +1,20 @@
 ; The Windows installer, in Italian: the programs, LEGGIMI.txt and the copyright text under
 ; Program Files, a Start-menu folder with an entry for each program, and an entry among the
 ; installed programs with an uninstaller that removes all of it. /S installs and uninstalls
-; silently. makensis is given VERSION, PUBLISHER, STAGING (the folder that holds the files),
-; ICONS (the folder of the programs' icons) and OUTFILE.
+; silently. makensis is given VERSION, PUBLISHER, COPYRIGHT_YEAR, STAGING (the folder that holds
+; the files), ICONS (the folder of the icons) and OUTFILE; and UNINSTALLER, the uninstaller's
+; file. Made in two passes: with UNINSTALLER_PASS defined, makensis writes the uninstaller
+; alone to UNINSTALLER, with version information and an icon of its own, and OUTFILE is thrown
+; away; then the installer carries that file.
 Unicode true
 Target amd64-unicode
 ; The same bytes from every build: no file keeps the time it was built at, and one solid
-; stream compresses alike everywhere.
+; stream compresses alike everywhere. Installed files are dated at the install.
 SetDateSave off
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
+; Sharp at any scale of the display.
+ManifestDPIAware true
 
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
@@ -20,12 +25,41 @@ RequestExecutionLevel admin
 
 Name "${NAME} ${VERSION}"
 OutFile "${OUTFILE}"
+; A returning user's folder is the one the uninstall entry names; /D= still wins.
 InstallDir "$PROGRAMFILES64\planimetro-pari"
+InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 BrandingText "${NAME} ${VERSION}"
 
-!define MUI_ICON "${ICONS}\planimetro.ico"
-!define MUI_UNICON "${ICONS}\planimetro.ico"
+!define MUI_ICON "${ICONS}\installa.ico"
+!define MUI_UNICON "${ICONS}\disinstalla.ico"
 !define MUI_ABORTWARNING
+!define MUI_UNABORTWARNING
+
+!ifdef UNINSTALLER_PASS
+; Written out as makensis makes it, before this pass's own installer, which nobody runs.
+!uninstfinalize 'cp "%1" "${UNINSTALLER}"'
+!define DESCRIPTION "Disinstallazione di ${NAME}"
+!define INTERNAL_NAME "disinstalla"
+!define ORIGINAL_FILE_NAME "disinstalla.exe"
+
+; The product's name is plural: the texts are the project's own.
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "planimetro e pari verranno disinstallati da questa cartella. $_CLICK"
+!insertmacro MUI_UNPAGE_CONFIRM
+; The list of what was removed stays on screen under this header until Avanti.
+!define MUI_FINISHPAGE_NOAUTOCLOSE
+!define MUI_INSTFILESPAGE_FINISHHEADER_TEXT "Disinstallazione completata"
+!define MUI_INSTFILESPAGE_FINISHHEADER_SUBTEXT "La disinstallazione è stata completata correttamente."
+!insertmacro MUI_UNPAGE_INSTFILES
+!define MUI_FINISHPAGE_TITLE "Disinstallazione completata"
+!define MUI_FINISHPAGE_TEXT "planimetro e pari sono stati disinstallati dal computer.$\r$\n$\r$\nPremi Chiudi per uscire."
+!insertmacro MUI_UNPAGE_FINISH
+!else
+!define DESCRIPTION "Installazione di ${NAME}"
+!define INTERNAL_NAME "planimetro-pari-setup"
+!define ORIGINAL_FILE_NAME "planimetro-pari-${VERSION}-win64-setup.exe"
+
+!define MUI_WELCOMEPAGE_TITLE "Installazione di ${NAME} ${VERSION}"
+!define MUI_WELCOMEPAGE_TEXT "Questa procedura installa nel computer planimetro e pari, due programmi per la console: planimetro calcola l'area di un quadrato o di un triangolo, pari dice se un numero intero è pari o dispari.$\r$\n$\r$\n$_CLICK"
 !insertmacro MUI_PAGE_WELCOME
 ; No licence is granted yet: the page shows the copyright text, and going on needs no consent.
 !define MUI_PAGE_HEADER_TEXT "Informazioni sul copyright"
@@ -36,28 +70,81 @@ BrandingText "${NAME} ${VERSION}"
 !insertmacro MUI_PAGE_LICENSE "${STAGING}\copyright.txt"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_TITLE "Installazione completata"
+!define MUI_FINISHPAGE_TEXT "planimetro e pari sono stati installati: si aprono dal menu Start, nella cartella $\"${NAME}$\".$\r$\n$\r$\nPremi Chiudi per uscire."
 !define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\LEGGIMI.txt"
 !define MUI_FINISHPAGE_SHOWREADME_TEXT "Apri LEGGIMI.txt"
 !insertmacro MUI_PAGE_FINISH
-!insertmacro MUI_UNPAGE_CONFIRM
-!define MUI_INSTFILESPAGE_FINISHHEADER_TEXT "Disinstallazione completata"
-!define MUI_INSTFILESPAGE_FINISHHEADER_SUBTEXT "La disinstallazione è stata completata correttamente."
-!insertmacro MUI_UNPAGE_INSTFILES
-!insertmacro MUI_UNPAGE_FINISH
+!endif
 !insertmacro MUI_LANGUAGE "Italian"
 
-; The installer's own version information, in Italian, as the programs have theirs.
+; The version information, in Italian, as the programs have theirs.
 VIProductVersion "${VERSION}.0"
 VIFileVersion "${VERSION}.0"
 VIAddVersionKey /LANG=${LANG_ITALIAN} "ProductName" "${NAME}"
 VIAddVersionKey /LANG=${LANG_ITALIAN} "CompanyName" "${PUBLISHER}"
-VIAddVersionKey /LANG=${LANG_ITALIAN} "LegalCopyright" "Copyright © 2026 ${PUBLISHER}"
-VIAddVersionKey /LANG=${LANG_ITALIAN} "FileDescription" "Installazione di ${NAME}"
+VIAddVersionKey /LANG=${LANG_ITALIAN} "LegalCopyright" "Copyright © ${COPYRIGHT_YEAR} ${PUBLISHER}"
+VIAddVersionKey /LANG=${LANG_ITALIAN} "FileDescription" "${DESCRIPTION}"
 VIAddVersionKey /LANG=${LANG_ITALIAN} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_ITALIAN} "ProductVersion" "${VERSION}"
-VIAddVersionKey /LANG=${LANG_ITALIAN} "InternalName" "planimetro-pari-setup"
-VIAddVersionKey /LANG=${LANG_ITALIAN} "OriginalFilename" "planimetro-pari-${VERSION}-win64-setup.exe"
+VIAddVersionKey /LANG=${LANG_ITALIAN} "InternalName" "${INTERNAL_NAME}"
+VIAddVersionKey /LANG=${LANG_ITALIAN} "OriginalFilename" "${ORIGINAL_FILE_NAME}"
 
+!ifdef UNINSTALLER_PASS
+Section
+    WriteUninstaller "$INSTDIR\disinstalla.exe"
+SectionEnd
+
+; An open program cannot be removed: until both are closed, or the user gives up, nothing is.
+; Silently, it gives up at once, and the uninstaller ends with status 2.
+Function un.ProgramsClosed
+    retry:
+    StrCpy $1 "$INSTDIR\planimetro.exe"
+    Call un.IsOpen
+    StrCmp $0 open open
+    StrCpy $1 "$INSTDIR\pari.exe"
+    Call un.IsOpen
+    StrCmp $0 open open
+    Return
+    open:
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+        "planimetro o pari è ancora aperto e non si può rimuovere.$\r$\n$\r$\nChiudi la sua finestra e premi Riprova, oppure premi Annulla: nulla sarà rimosso." \
+        /SD IDCANCEL IDRETRY retry
+    DetailPrint "planimetro o pari è ancora aperto: nulla è stato rimosso."
+    SetErrorLevel 2
+    Abort
+FunctionEnd
+
+; $0 becomes "open" when the program $1 runs: Windows lets nobody write to it then.
+Function un.IsOpen
+    StrCpy $0 ""
+    IfFileExists $1 0 done
+    ClearErrors
+    FileOpen $2 $1 a
+    IfErrors 0 closed
+    StrCpy $0 open
+    Goto done
+    closed:
+    FileClose $2
+    done:
+FunctionEnd
+
+Section "Uninstall"
+    SetShellVarContext all
+    Call un.ProgramsClosed
+    Delete "${MENU_FOLDER}\Planimetro.lnk"
+    Delete "${MENU_FOLDER}\Pari.lnk"
+    RMDir "${MENU_FOLDER}"
+    Delete "$INSTDIR\planimetro.exe"
+    Delete "$INSTDIR\pari.exe"
+    Delete "$INSTDIR\LEGGIMI.txt"
+    Delete "$INSTDIR\copyright.txt"
+    Delete "$INSTDIR\disinstalla.exe"
+    ; Only if empty: files the user put there stay.
+    RMDir "$INSTDIR"
+    DeleteRegKey HKLM "${UNINSTALL_KEY}"
+SectionEnd
+!else
 Section
     SetShellVarContext all
     SetOutPath "$INSTDIR"
@@ -65,7 +152,7 @@ Section
     File "${STAGING}\pari.exe"
     File "${STAGING}\LEGGIMI.txt"
     File "${STAGING}\copyright.txt"
-    WriteUninstaller "$INSTDIR\disinstalla.exe"
+    File "/oname=disinstalla.exe" "${UNINSTALLER}"
 
     ; Each program alone in the window that its entry opens, titled with the entry's name: each
     ; waits for a key before the window closes, planimetro after the area too. Both start in
@@ -81,25 +168,13 @@ Section
     WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\planimetro.exe"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "Readme" "$INSTDIR\LEGGIMI.txt"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\disinstalla.exe"'
     WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\disinstalla.exe" /S'
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+    ; In KB, as Windows reads it.
     ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
-
-Section "Uninstall"
-    SetShellVarContext all
-    Delete "${MENU_FOLDER}\Planimetro.lnk"
-    Delete "${MENU_FOLDER}\Pari.lnk"
-    RMDir "${MENU_FOLDER}"
-    Delete "$INSTDIR\planimetro.exe"
-    Delete "$INSTDIR\pari.exe"
-    Delete "$INSTDIR\LEGGIMI.txt"
-    Delete "$INSTDIR\copyright.txt"
-    Delete "$INSTDIR\disinstalla.exe"
-    ; Only if empty: files the user put there stay.
-    RMDir "$INSTDIR"
-    DeleteRegKey HKLM "${UNINSTALL_KEY}"
-SectionEnd
+!endif

@@ -1,0 +1,88 @@
+// What the package tests read of a Windows dialog on the screen, and the clicks they make:
+//   window-texts TITLE            the texts of every visible control in each top-level window
+//                                 whose title starts with TITLE (an installer adds the page's
+//                                 to its own), one a line ("\n" for a line break in a text)
+//   window-texts TITLE BUTTON     clicks the visible, enabled button that reads BUTTON there
+//                                 (its & marks aside); status 1 if there is none
+// Written in UTF-8, for the tests that run it under Wine.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Asked of the control itself, which another process's edit box needs.
+std::wstring text_of(HWND window) {
+    const auto length = static_cast<std::size_t>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0));
+    std::wstring text(length + 1, L'\0');
+    text.resize(static_cast<std::size_t>(SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+    return text;
+}
+
+std::wstring without_marks(const std::wstring& text) {
+    std::wstring plain;
+    for (wchar_t letter : text) {
+        if (letter != L'&') plain += letter;
+    }
+    return plain;
+}
+
+void write(const std::wstring& line) {
+    std::wstring shown;
+    for (wchar_t letter : line) {
+        if (letter == L'\r') continue;
+        if (letter == L'\n') {
+            shown += L"\\n";
+        } else {
+            shown += letter;
+        }
+    }
+    shown += L'\n';
+    const int size = WideCharToMultiByte(CP_UTF8, 0, shown.data(), static_cast<int>(shown.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, shown.data(), static_cast<int>(shown.size()), bytes.data(), size, nullptr, nullptr);
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
+struct Search {
+    std::wstring title;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK add_titled(HWND window, LPARAM search) {
+    auto* wanted = reinterpret_cast<Search*>(search);
+    if (IsWindowVisible(window) && text_of(window).starts_with(wanted->title)) wanted->found.push_back(window);
+    return TRUE;
+}
+
+BOOL CALLBACK add_visible(HWND window, LPARAM controls) {
+    if (IsWindowVisible(window)) reinterpret_cast<std::vector<HWND>*>(controls)->push_back(window);
+    return TRUE;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 2) return 2;
+    Search search{argv[1], {}};
+    EnumWindows(add_titled, reinterpret_cast<LPARAM>(&search));
+    std::vector<HWND> controls;
+    for (HWND window : search.found) EnumChildWindows(window, add_visible, reinterpret_cast<LPARAM>(&controls));
+    for (HWND control : controls) {
+        const std::wstring text = text_of(control);
+        if (argc == 2) {
+            // An icon's or a bitmap's control holds its resource's number, not a text.
+            if (!text.empty() && text.front() != L'\xffff') write(text);
+            continue;
+        }
+        wchar_t kind[16] = {};
+        GetClassNameW(control, kind, 16);
+        if (std::wstring(kind) == L"Button" && IsWindowEnabled(control) && without_marks(text) == argv[2]) {
+            PostMessageW(control, BM_CLICK, 0, 0);
+            return 0;
+        }
+    }
+    return argc == 2 ? 0 : 1;
+}
