@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The packages' own tests, run by CTest once cpack has made them: check-packages.sh CHECK, in the
 # build folder that holds the packages, with the project's VERSION, the Debian architecture of
-# its programs in ARCH, and the tools in WINE and WINESERVER where a check needs them. Each
-# CHECK stands alone, but for the installer's, which need `installer_install` first.
+# its programs in ARCH, and the tools where a check needs them: WINE, WINESERVER, PYTHON (with
+# pefile), WINDRES, MAKENSIS, CMAKE, and WINDOW_TEXTS, which reads a Windows dialog's texts
+# and clicks its buttons. Each CHECK stands alone, but for the installer's that look at the
+# installation `installer_install` made.
 set -Eeuo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../tests/expect.sh"
 check=$1
@@ -64,7 +66,7 @@ lnk_fields() {
 # (versions and file type), and the strings of each block and the translation, as pefile
 # reads them.
 version_information() {
-    /usr/bin/python3 - "$1" <<'EOF'
+    "$PYTHON" - "$1" <<'EOF'
 import sys, pefile
 pe = pefile.PE(sys.argv[1])
 fixed = pe.VS_FIXEDFILEINFO[0]
@@ -82,20 +84,7 @@ EOF
 }
 # The time a Windows executable's link wrote into it, in seconds since 1970.
 link_time() {
-    /usr/bin/python3 -c 'import sys, pefile; print(pefile.PE(sys.argv[1], fast_load=True).FILE_HEADER.TimeDateStamp)' "$1"
-}
-# The names of an executable's sections, the long ones from the string table after the symbols.
-section_names() {
-    /usr/bin/python3 - "$1" <<'EOF'
-import sys, pefile
-pe = pefile.PE(sys.argv[1], fast_load=True)
-strings = pe.FILE_HEADER.PointerToSymbolTable + 18 * pe.FILE_HEADER.NumberOfSymbols
-for section in pe.sections:
-    name = section.Name.rstrip(b"\0")
-    if name.startswith(b"/"):
-        name = pe.__data__[strings + int(name[1:]):].split(b"\0", 1)[0]
-    print(name.decode())
-EOF
+    "$PYTHON" -c 'import sys, pefile; print(pefile.PE(sys.argv[1], fast_load=True).FILE_HEADER.TimeDateStamp)' "$1"
 }
 # expected_version_information BLOCK WHAT NAME FILE: the version information of the program
 # NAME.exe, of the installer or of the uninstaller, as version_information writes it, in the
@@ -328,9 +317,10 @@ resources)
         expect "the languages of $program.exe's resources" 1040 \
             "$(wrestool -l "$scratch/$folder/$program.exe" | sed 's/.*--language=\([0-9]*\).*/\1/' | sort -u)"
         # The build's own program, before the package strips it: a release build's, with no
-        # time of its link.
+        # debugging information of its own and no time of its link.
         expect "the time in the link of bin/$program.exe" 0 "$(link_time "bin/$program.exe")"
-        expect "debugging sections in bin/$program.exe" "" "$(section_names "bin/$program.exe" | grep '^\.debug' || true)"
+        expect "debugging information on the project's sources in bin/$program.exe" 0 \
+            "$(grep -caF "$source/" "bin/$program.exe" || true)"
     done
     expect "the version information of the installer" \
         "$(expected_version_information 041004e4 setup planimetro-pari-setup "$setup")" "$(version_information "$setup")"
@@ -357,9 +347,14 @@ resources_build)
             "$WINDRES" -c "$code_page" -i "$rc" -O res -o "$scratch/$program-$code_page.res"
         done
         cmp "$scratch/$program-850.res" "$scratch/$program-1252.res"
-        expect "what an edited $program.ico rebuilds" 1 "$(make -n -W "$icons/$program.ico" -C mingw \
-            -f "$(dirname "${rc#mingw/}")/CMakeFiles/$program.dir/build.make" \
-            "$(dirname "${rc#mingw/}")/CMakeFiles/$program.dir/build" | grep -c -- "-i .*$program.rc\b")"
+        target=$(dirname "${rc#mingw/}")/CMakeFiles/$program.dir
+        if [ -e mingw/build.ninja ]; then
+            expect_in "what $program's resources are made of" "$icons/$program.ico" \
+                <(ninja -C mingw -t query "$target/$program.rc.res")
+        else
+            expect "what an edited $program.ico rebuilds" 1 "$(make -n -W "$icons/$program.ico" -C mingw \
+                -f "$target/build.make" "$target/build" | grep -c "windres .*/$program\.rc ")"
+        fi
     done
     ;;
 zip_pari)
@@ -422,7 +417,7 @@ HKEY_LOCAL_MACHINE\\${uninstall_key#HKLM\\}
     DisplayIcon    REG_SZ    $installed\\planimetro.exe
     DisplayName    REG_SZ    planimetro e pari
     DisplayVersion    REG_SZ    $version
-    EstimatedSize    REG_DWORD    $(printf '%#x' $(($(find "$(unix_installed)" -type f -printf '%s\n' | paste -sd+ | bc) / 1024)))
+    EstimatedSize    REG_DWORD    $(find "$(unix_installed)" -type f -printf '%s\n' | awk '{ size += $1 } END { printf "%#x", int(size / 1024) }')
     InstallLocation    REG_SZ    $installed
     NoModify    REG_DWORD    0x1
     NoRepair    REG_DWORD    0x1
@@ -449,28 +444,134 @@ installer_uninstall)
     ;;
 installer_in_use)
     # With pari open, waiting for its number, the uninstaller removes nothing and says so by
-    # its status; once pari is closed, it removes everything.
+    # its status; once pari is closed, it removes everything. Run in place, as _?= does, the
+    # status is the uninstaller's own; Windows hands _?= on whole only from a folder without
+    # blanks.
     wine_prefix
-    install_fresh
-    coproc waiting { "$WINE" "$installed\\pari.exe" >/dev/null 2>&1; }
-    exec {pari_input}>&"${waiting[1]}"
-    until "$WINE" tasklist 2>/dev/null | grep -q '^pari\.exe'; do sleep 0.2; done
+    install_fresh "$setup" '/D=C:\Strumenti\planimetro-pari'
+    tools=$WINEPREFIX/drive_c/Strumenti/planimetro-pari
+    coproc waiting { "$WINE" 'C:\Strumenti\planimetro-pari\pari.exe' 2>/dev/null; }
+    read -r -t 60 -u "${waiting[0]}" greeting
+    expect "pari's first line" "questo programma determina se il numero" "${greeting%$'\r'}"
     status=0
-    "$WINE" "$installed\\disinstalla.exe" /S 2>/dev/null || status=$?
-    "$WINESERVER" -w &
-    sleep 2
+    "$WINE" 'C:\Strumenti\planimetro-pari\disinstalla.exe' /S '_?=C:\Strumenti\planimetro-pari' 2>/dev/null || status=$?
+    expect "the uninstaller's status with pari open" 2 "$status"
     expect "what was left with pari open" $'LEGGIMI.txt\ncopyright.txt\ndisinstalla.exe\npari.exe\nplanimetro.exe' \
-        "$(LC_ALL=C ls "$(unix_installed)")"
+        "$(LC_ALL=C ls "$tools")"
     expect "Start-menu entries left with pari open" $'Pari.lnk\nPlanimetro.lnk' "$(LC_ALL=C ls "$(unix_menu)")"
     "$WINE" reg query "$uninstall_key" >/dev/null 2>&1 || { echo "the uninstall entry is gone" >&2; exit 1; }
-    echo 4 >&"$pari_input"
-    exec {pari_input}>&-
-    wait
-    "$WINE" "$installed\\disinstalla.exe" /S 2>/dev/null
+    echo 4 >&"${waiting[1]}"
+    output=${waiting[0]} pari=$waiting_PID
+    exec {waiting[1]}>&-
+    cat <&"$output" >/dev/null
+    wait "$pari" || true
+    "$WINE" 'C:\Strumenti\planimetro-pari\disinstalla.exe' /S 2>/dev/null
+    "$WINESERVER" -w
+    expect_uninstalled
+    [ ! -e "$tools" ] || { echo "the uninstaller left $tools" >&2; exit 1; }
+    "$WINESERVER" -k || true
+    ;;
+installer_folders)
+    # A returning user's folder: installed again, without /D=, the programs go where they
+    # are; an installer of a later version replaces them there under the one entry, and keeps
+    # a file of the user's; /D= still chooses another folder.
+    wine_prefix
+    install_fresh "$setup" '/D=C:\Strumenti\planimetro-pari'
+    tools=$WINEPREFIX/drive_c/Strumenti/planimetro-pari
+    echo mine >"$tools/appunti.txt"
+    expect_installed_in() {
+        expect "the folder of the uninstall entry" "$1" \
+            "$("$WINE" reg query "$uninstall_key" /v InstallLocation 2>/dev/null | tr -d '\r' | sed -n 's/^ *InstallLocation *REG_SZ *//p')"
+        expect "the entries for planimetro-pari" 1 \
+            "$("$WINE" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' 2>/dev/null | grep -c 'planimetro')"
+        expect "the version of the uninstall entry" "$2" \
+            "$("$WINE" reg query "$uninstall_key" /v DisplayVersion 2>/dev/null | tr -d '\r' | sed -n 's/^ *DisplayVersion *REG_SZ *//p')"
+    }
+    "$WINE" "$setup" /S 2>/dev/null
+    "$WINESERVER" -w
+    expect_installed_in 'C:\Strumenti\planimetro-pari' "$version"
+    [ ! -e "$(unix_installed)" ] || { echo "a second copy in $(unix_installed)" >&2; exit 1; }
+
+    # The same files, made into the installer of the next version.
+    raised=${version%.*}.$((${version##*.} + 1))
+    unzip -q "$zip" -d "$scratch"
+    "$CMAKE" -DMAKENSIS="$MAKENSIS" -DSCRIPT="$source/packaging/installer.nsi" -DVERSION="$raised" \
+        -DPUBLISHER="$publisher" -DCOPYRIGHT_YEAR="$year" -DSTAGING="$PWD/$scratch/$folder" -DICONS="$icons" \
+        -DOUTFILE="$PWD/$scratch/raised-setup.exe" -P "$source/cmake/windows-installer.cmake"
+    "$WINE" "$scratch/raised-setup.exe" /S 2>/dev/null
+    "$WINESERVER" -w
+    expect_installed_in 'C:\Strumenti\planimetro-pari' "$raised"
+    expect "the files after the upgrade" $'LEGGIMI.txt\nappunti.txt\ncopyright.txt\ndisinstalla.exe\npari.exe\nplanimetro.exe' \
+        "$(LC_ALL=C ls "$tools")"
+    expect "the user's file after the upgrade" mine "$(cat "$tools/appunti.txt")"
+    expect_in "the uninstaller after the upgrade" "041004e4/FileVersion=$raised" <(version_information "$tools/disinstalla.exe")
+
+    "$WINE" "$scratch/raised-setup.exe" /S '/D=C:\Altrove' 2>/dev/null
+    "$WINESERVER" -w
+    expect_installed_in 'C:\Altrove' "$raised"
+    [ -e "$WINEPREFIX/drive_c/Altrove/pari.exe" ] || { echo "nothing installed in C:\\Altrove" >&2; exit 1; }
+    "$WINESERVER" -k || true
+    ;;
+installer_walk)
+    # The installer and the uninstaller page by page, as a user clicks through them, on a
+    # screen of their own: each page's texts and buttons, as Wine draws them.
+    wine_prefix
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$WINEPREFIX"
+    mkfifo "$scratch/display"
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+    xvfb=$!
+    trap 'kill "$xvfb" 2>/dev/null || true; "$WINESERVER" -k 2>/dev/null || true' EXIT
+    read -r -t 30 number <"$scratch/display"
+    export DISPLAY=:$number
+    # page WINDOW BUTTON TEXT…: waits until WINDOW shows every TEXT, then clicks BUTTON.
+    page() {
+        local window=$1 button=$2 text shown
+        for _ in $(seq 150); do
+            shown=$("$WINE" "$WINDOW_TEXTS" "$window" 2>/dev/null | tr -d '&')
+            for text in "${@:3}"; do
+                grep -qxF -- "$text" <<<"$shown" || continue 2
+            done
+            "$WINE" "$WINDOW_TEXTS" "$window" "$button" 2>/dev/null
+            return
+        done
+        import -window root "$scratch/screen.png" 2>/dev/null || true
+        echo "the page of \"$window\" with $(printf '"%s" ' "${@:3}")never came; it shows (on $scratch/screen.png):" >&2
+        echo "$shown" >&2
+        exit 1
+    }
+    setup_title="Installazione di planimetro e pari $version"
+    "$WINE" "$setup" >/dev/null 2>&1 &
+    page "$setup_title" "Avanti >" "$setup_title" "Avanti >" \
+        "Questa procedura installa nel computer planimetro e pari, due programmi per la console: planimetro calcola l'area di un quadrato o di un triangolo, pari dice se un numero intero è pari o dispari.\\n\\nPer proseguire, seleziona 'Avanti'."
+    # The copyright is shown, not agreed to.
+    page "$setup_title" "Avanti >" "Informazioni sul copyright" "Avanti >" \
+        "Leggi che cosa è permesso prima di installare planimetro e pari $version." \
+        "Nessuna licenza è ancora concessa: il testo dice che cosa è permesso."
+    page "$setup_title" "Installa" "Selezione cartella installazione" "Installa" "$installed"
+    page "$setup_title" "Chiudi" "Installazione completata" "Chiudi" "Apri LEGGIMI.txt" \
+        "planimetro e pari sono stati installati: si aprono dal menu Start, nella cartella \"planimetro e pari\".\\n\\nPremi Chiudi per uscire."
+    # The box left ticked opens LEGGIMI.txt in Notepad.
+    for _ in $(seq 150); do
+        xdotool search --onlyvisible --name '^LEGGIMI\.txt - ' >/dev/null && break
+        sleep 0.2
+    done
+    xdotool search --onlyvisible --name '^LEGGIMI\.txt - ' >/dev/null ||
+        { echo "Notepad did not open LEGGIMI.txt; the screen shows: $(xdotool search --onlyvisible --name . getwindowname %@)" >&2; exit 1; }
+    "$WINE" taskkill /im notepad.exe >/dev/null 2>&1
+    "$WINESERVER" -w
+
+    uninstaller_title="Disinstallazione di planimetro e pari $version"
+    "$WINE" "$installed\\disinstalla.exe" >/dev/null 2>&1 &
+    page "$uninstaller_title" "Disinstalla" "Disinstalla il programma planimetro e pari $version." "Disinstalla" "$installed\\" \
+        "planimetro e pari verranno disinstallati da questa cartella. Per avviare la disinstallazione, seleziona 'Disinstalla'."
+    page "$uninstaller_title" "Avanti >" "Disinstallazione completata" "Avanti >" \
+        "planimetro e pari sono stati rimossi: l'elenco dice che cosa."
+    page "$uninstaller_title" "Chiudi" "Disinstallazione completata" "Chiudi" \
+        "planimetro e pari sono stati disinstallati dal computer.\\n\\nPremi Chiudi per uscire."
     "$WINESERVER" -w
     expect_uninstalled
     [ ! -e "$(unix_installed)" ] || { echo "the uninstaller left $(unix_installed)" >&2; exit 1; }
-    "$WINESERVER" -k || true
     ;;
 *)
     echo "check-packages.sh: no check $check" >&2

@@ -46,9 +46,11 @@ BrandingText "${NAME} ${VERSION}"
 !define MUI_UNCONFIRMPAGE_TEXT_TOP "planimetro e pari verranno disinstallati da questa cartella. $_CLICK"
 !insertmacro MUI_UNPAGE_CONFIRM
 ; The list of what was removed stays on screen under this header until Avanti.
-!define MUI_FINISHPAGE_NOAUTOCLOSE
+!define MUI_UNFINISHPAGE_NOAUTOCLOSE
 !define MUI_INSTFILESPAGE_FINISHHEADER_TEXT "Disinstallazione completata"
-!define MUI_INSTFILESPAGE_FINISHHEADER_SUBTEXT "La disinstallazione è stata completata correttamente."
+!define MUI_INSTFILESPAGE_FINISHHEADER_SUBTEXT "planimetro e pari sono stati rimossi: l'elenco dice che cosa."
+!define MUI_INSTFILESPAGE_ABORTHEADER_TEXT "Disinstallazione interrotta"
+!define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "planimetro o pari era aperto: nulla è stato rimosso."
 !insertmacro MUI_UNPAGE_INSTFILES
 !define MUI_FINISHPAGE_TITLE "Disinstallazione completata"
 !define MUI_FINISHPAGE_TEXT "planimetro e pari sono stati disinstallati dal computer.$\r$\n$\r$\nPremi Chiudi per uscire."
