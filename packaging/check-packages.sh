@@ -339,14 +339,14 @@ resources)
     expect_in "the installer's manifest" '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware>' "$scratch/manifest.xml"
     ;;
 resources_build)
-    # The resources' script reads the same in any code page windres is told, and an edited
-    # icon rebuilds its program.
+    # The resources' script reads the same in any code page windres is told (this windres reads
+    # 850 as 1252, but UTF-8 tells them apart), and an edited icon rebuilds its program.
     for program in planimetro pari; do
         rc=$(find mingw -name "$program.rc")
-        for code_page in 850 1252; do
+        for code_page in 65001 1252; do
             "$WINDRES" -c "$code_page" -i "$rc" -O res -o "$scratch/$program-$code_page.res"
         done
-        cmp "$scratch/$program-850.res" "$scratch/$program-1252.res"
+        cmp "$scratch/$program-65001.res" "$scratch/$program-1252.res"
         target=$(dirname "${rc#mingw/}")/CMakeFiles/$program.dir
         if [ -e mingw/build.ninja ]; then
             expect_in "what $program's resources are made of" "$icons/$program.ico" \
@@ -524,7 +524,7 @@ installer_walk)
     trap 'kill "$xvfb" 2>/dev/null || true; "$WINESERVER" -k 2>/dev/null || true' EXIT
     read -r -t 30 number <"$scratch/display"
     export DISPLAY=:$number
-    # page WINDOW BUTTON TEXT…: waits until WINDOW shows every TEXT, then clicks BUTTON.
+    # page WINDOW BUTTON TEXT…: waits until WINDOW shows every TEXT, then clicks BUTTON (- for none).
     page() {
         local window=$1 button=$2 text shown
         for _ in $(seq 150); do
@@ -532,7 +532,9 @@ installer_walk)
             for text in "${@:3}"; do
                 grep -qxF -- "$text" <<<"$shown" || continue 2
             done
-            "$WINE" "$WINDOW_TEXTS" "$window" "$button" 2>/dev/null
+            # SCREENSHOTS=FOLDER keeps a picture of each page, for a person to look at.
+            [ -z "${SCREENSHOTS:-}" ] || import -window root "$SCREENSHOTS/$((++pages)).png"
+            [ "$button" = - ] || "$WINE" "$WINDOW_TEXTS" "$window" "$button" 2>/dev/null
             return
         done
         import -window root "$scratch/screen.png" 2>/dev/null || true
@@ -540,7 +542,7 @@ installer_walk)
         echo "$shown" >&2
         exit 1
     }
-    setup_title="Installazione di planimetro e pari $version"
+    setup_title="Installazione di planimetro e pari $version" pages=0
     "$WINE" "$setup" >/dev/null 2>&1 &
     page "$setup_title" "Avanti >" "$setup_title" "Avanti >" \
         "Questa procedura installa nel computer planimetro e pari, due programmi per la console: planimetro calcola l'area di un quadrato o di un triangolo, pari dice se un numero intero è pari o dispari.\\n\\nPer proseguire, seleziona 'Avanti'."
@@ -561,10 +563,23 @@ installer_walk)
     "$WINE" taskkill /im notepad.exe >/dev/null 2>&1
     "$WINESERVER" -w
 
+    # With pari open, the uninstaller says so and waits; once pari is closed, Riprova goes on.
+    coproc waiting { "$WINE" "$installed\\pari.exe" 2>/dev/null; }
+    read -r -t 60 -u "${waiting[0]}" greeting
     uninstaller_title="Disinstallazione di planimetro e pari $version"
     "$WINE" "$installed\\disinstalla.exe" >/dev/null 2>&1 &
     page "$uninstaller_title" "Disinstalla" "Disinstalla il programma planimetro e pari $version." "Disinstalla" "$installed\\" \
         "planimetro e pari verranno disinstallati da questa cartella. Per avviare la disinstallazione, seleziona 'Disinstalla'."
+    page "$uninstaller_title" - \
+        "planimetro o pari è ancora aperto e non si può rimuovere.\\n\\nChiudi la sua finestra e premi Riprova, oppure premi Annulla: nulla sarà rimosso."
+    [ -e "$(unix_installed)/planimetro.exe" ] || { echo "planimetro.exe went while pari was open" >&2; exit 1; }
+    echo 4 >&"${waiting[1]}"
+    output=${waiting[0]} pari=$waiting_PID
+    exec {waiting[1]}>&-
+    cat <&"$output" >/dev/null
+    wait "$pari" || true
+    # IDRETRY, whatever language Wine's own buttons speak.
+    "$WINE" "$WINDOW_TEXTS" "$uninstaller_title" "#4" 2>/dev/null
     page "$uninstaller_title" "Avanti >" "Disinstallazione completata" "Avanti >" \
         "planimetro e pari sono stati rimossi: l'elenco dice che cosa."
     page "$uninstaller_title" "Chiudi" "Disinstallazione completata" "Chiudi" \

@@ -3,7 +3,8 @@
 //                                 whose title starts with TITLE (an installer adds the page's
 //                                 to its own), one a line ("\n" for a line break in a text)
 //   window-texts TITLE BUTTON     clicks the visible, enabled button that reads BUTTON there
-//                                 (its & marks aside); status 1 if there is none
+//                                 (its & marks aside), or whose number is N for BUTTON #N, as
+//                                 a message box's are in any language; status 1 if none does
 // Written in UTF-8, for the tests that run it under Wine.
 #include <windows.h>
 
@@ -79,7 +80,10 @@ int wmain(int argc, wchar_t** argv) {
         }
         wchar_t kind[16] = {};
         GetClassNameW(control, kind, 16);
-        if (std::wstring(kind) == L"Button" && IsWindowEnabled(control) && without_marks(text) == argv[2]) {
+        const std::wstring button = argv[2];
+        const bool numbered = button.starts_with(L'#');
+        if (std::wstring(kind) == L"Button" && IsWindowEnabled(control) &&
+            (numbered ? std::to_wstring(GetDlgCtrlID(control)) == button.substr(1) : without_marks(text) == button)) {
             PostMessageW(control, BM_CLICK, 0, 0);
             return 0;
         }
