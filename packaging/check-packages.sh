@@ -526,8 +526,8 @@ installer_walk)
     export DISPLAY=:$number
     # page WINDOW BUTTON TEXT…: waits until WINDOW shows every TEXT, then clicks BUTTON (- for none).
     page() {
-        local window=$1 button=$2 text shown
-        for _ in $(seq 150); do
+        local window=$1 button=$2 text shown until=$((SECONDS + 120))
+        while [ "$SECONDS" -lt "$until" ]; do
             shown=$("$WINE" "$WINDOW_TEXTS" "$window" 2>/dev/null | tr -d '&')
             for text in "${@:3}"; do
                 grep -qxF -- "$text" <<<"$shown" || continue 2
@@ -554,8 +554,8 @@ installer_walk)
     page "$setup_title" "Chiudi" "Installazione completata" "Chiudi" "Apri LEGGIMI.txt" \
         "planimetro e pari sono stati installati: si aprono dal menu Start, nella cartella \"planimetro e pari\".\\n\\nPremi Chiudi per uscire."
     # The box left ticked opens LEGGIMI.txt in Notepad.
-    for _ in $(seq 150); do
-        xdotool search --onlyvisible --name '^LEGGIMI\.txt - ' >/dev/null && break
+    until=$((SECONDS + 60))
+    until xdotool search --onlyvisible --name '^LEGGIMI\.txt - ' >/dev/null || [ "$SECONDS" -ge "$until" ]; do
         sleep 0.2
     done
     xdotool search --onlyvisible --name '^LEGGIMI\.txt - ' >/dev/null ||
