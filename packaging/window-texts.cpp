@@ -17,7 +17,8 @@ namespace {
 std::wstring text_of(HWND window) {
     const auto length = static_cast<std::size_t>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0));
     std::wstring text(length + 1, L'\0');
-    text.resize(static_cast<std::size_t>(SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+    text.resize(static_cast<std::size_t>(
+        SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
     return text;
 }
 
@@ -40,11 +41,14 @@ void write(const std::wstring& line) {
         }
     }
     shown += L'\n';
-    const int size = WideCharToMultiByte(CP_UTF8, 0, shown.data(), static_cast<int>(shown.size()), nullptr, 0, nullptr, nullptr);
+    const int size = WideCharToMultiByte(CP_UTF8, 0, shown.data(), static_cast<int>(shown.size()), nullptr, 0,
+                                         nullptr, nullptr);
     std::string bytes(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, shown.data(), static_cast<int>(shown.size()), bytes.data(), size, nullptr, nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, shown.data(), static_cast<int>(shown.size()), bytes.data(), size, nullptr,
+                        nullptr);
     DWORD written = 0;
-    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+              nullptr);
 }
 
 struct Search {
@@ -54,7 +58,8 @@ struct Search {
 
 BOOL CALLBACK add_titled(HWND window, LPARAM search) {
     auto* wanted = reinterpret_cast<Search*>(search);
-    if (IsWindowVisible(window) && text_of(window).starts_with(wanted->title)) wanted->found.push_back(window);
+    if (IsWindowVisible(window) && text_of(window).starts_with(wanted->title))
+        wanted->found.push_back(window);
     return TRUE;
 }
 
@@ -70,7 +75,8 @@ int wmain(int argc, wchar_t** argv) {
     Search search{argv[1], {}};
     EnumWindows(add_titled, reinterpret_cast<LPARAM>(&search));
     std::vector<HWND> controls;
-    for (HWND window : search.found) EnumChildWindows(window, add_visible, reinterpret_cast<LPARAM>(&controls));
+    for (HWND window : search.found)
+        EnumChildWindows(window, add_visible, reinterpret_cast<LPARAM>(&controls));
     for (HWND control : controls) {
         const std::wstring text = text_of(control);
         if (argc == 2) {
@@ -83,7 +89,8 @@ int wmain(int argc, wchar_t** argv) {
         const std::wstring button = argv[2];
         const bool numbered = button.starts_with(L'#');
         if (std::wstring(kind) == L"Button" && IsWindowEnabled(control) &&
-            (numbered ? std::to_wstring(GetDlgCtrlID(control)) == button.substr(1) : without_marks(text) == button)) {
+            (numbered ? std::to_wstring(GetDlgCtrlID(control)) == button.substr(1)
+                      : without_marks(text) == button)) {
             PostMessageW(control, BM_CLICK, 0, 0);
             return 0;
         }
