@@ -47,13 +47,34 @@ install_fresh() {
     "$WINE" "${1:-$setup}" /S "${@:2}" 2>/dev/null
     "$WINESERVER" -w
 }
-# Nothing of the installation but the folder, if the user's files are in it.
+# expect_uninstalled [FOLDER]: nothing of the installation is left but the folder, if the
+# user's files are in it; with FOLDER (a Unix path), not even that.
 expect_uninstalled() {
     [ ! -e "$(unix_menu)" ] || { echo "the uninstaller left $(unix_menu)" >&2; exit 1; }
+    [ -z "${1:-}" ] || [ ! -e "$1" ] || { echo "the uninstaller left $1" >&2; exit 1; }
     if "$WINE" reg query "$uninstall_key" >/dev/null 2>&1; then
         echo "the uninstall entry is still there" >&2
         exit 1
     fi
+}
+# open_pari PROGRAM: PROGRAM, the installed pari.exe, started beside the check and waiting for
+# its number once its first line has come; close_pari answers it and waits for its end.
+open_pari() {
+    coproc waiting { "$WINE" "$1" 2>/dev/null; }
+    local greeting
+    read -r -t 60 -u "${waiting[0]}" greeting
+    expect "pari's first line" "questo programma determina se il numero" "${greeting%$'\r'}"
+}
+close_pari() {
+    echo 4 >&"${waiting[1]}"
+    local output=${waiting[0]} pari=$waiting_PID
+    exec {waiting[1]}>&-
+    cat <&"$output" >/dev/null
+    wait "$pari" || true
+}
+# registry_value NAME: the value NAME of the uninstall entry.
+registry_value() {
+    "$WINE" reg query "$uninstall_key" /v "$1" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$1 *REG_[A-Z]* *//p"
 }
 
 # The fields of a Windows shortcut (.lnk) that lnkinfo shows, one a line, in its order: the
@@ -450,9 +471,7 @@ installer_in_use)
     wine_prefix
     install_fresh "$setup" '/D=C:\Strumenti\planimetro-pari'
     tools=$WINEPREFIX/drive_c/Strumenti/planimetro-pari
-    coproc waiting { "$WINE" 'C:\Strumenti\planimetro-pari\pari.exe' 2>/dev/null; }
-    read -r -t 60 -u "${waiting[0]}" greeting
-    expect "pari's first line" "questo programma determina se il numero" "${greeting%$'\r'}"
+    open_pari 'C:\Strumenti\planimetro-pari\pari.exe'
     status=0
     "$WINE" 'C:\Strumenti\planimetro-pari\disinstalla.exe' /S '_?=C:\Strumenti\planimetro-pari' 2>/dev/null || status=$?
     expect "the uninstaller's status with pari open" 2 "$status"
@@ -460,15 +479,10 @@ installer_in_use)
         "$(LC_ALL=C ls "$tools")"
     expect "Start-menu entries left with pari open" $'Pari.lnk\nPlanimetro.lnk' "$(LC_ALL=C ls "$(unix_menu)")"
     "$WINE" reg query "$uninstall_key" >/dev/null 2>&1 || { echo "the uninstall entry is gone" >&2; exit 1; }
-    echo 4 >&"${waiting[1]}"
-    output=${waiting[0]} pari=$waiting_PID
-    exec {waiting[1]}>&-
-    cat <&"$output" >/dev/null
-    wait "$pari" || true
+    close_pari
     "$WINE" 'C:\Strumenti\planimetro-pari\disinstalla.exe' /S 2>/dev/null
     "$WINESERVER" -w
-    expect_uninstalled
-    [ ! -e "$tools" ] || { echo "the uninstaller left $tools" >&2; exit 1; }
+    expect_uninstalled "$tools"
     "$WINESERVER" -k || true
     ;;
 installer_folders)
@@ -480,12 +494,10 @@ installer_folders)
     tools=$WINEPREFIX/drive_c/Strumenti/planimetro-pari
     echo mine >"$tools/appunti.txt"
     expect_installed_in() {
-        expect "the folder of the uninstall entry" "$1" \
-            "$("$WINE" reg query "$uninstall_key" /v InstallLocation 2>/dev/null | tr -d '\r' | sed -n 's/^ *InstallLocation *REG_SZ *//p')"
+        expect "the folder of the uninstall entry" "$1" "$(registry_value InstallLocation)"
         expect "the entries for planimetro-pari" 1 \
             "$("$WINE" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' 2>/dev/null | grep -c 'planimetro')"
-        expect "the version of the uninstall entry" "$2" \
-            "$("$WINE" reg query "$uninstall_key" /v DisplayVersion 2>/dev/null | tr -d '\r' | sed -n 's/^ *DisplayVersion *REG_SZ *//p')"
+        expect "the version of the uninstall entry" "$2" "$(registry_value DisplayVersion)"
     }
     "$WINE" "$setup" /S 2>/dev/null
     "$WINESERVER" -w
@@ -555,17 +567,16 @@ installer_walk)
         "planimetro e pari sono stati installati: si aprono dal menu Start, nella cartella \"planimetro e pari\".\\n\\nPremi Chiudi per uscire."
     # The box left ticked opens LEGGIMI.txt in Notepad.
     until=$((SECONDS + 60))
-    until xdotool search --onlyvisible --name '^LEGGIMI\.txt - ' >/dev/null || [ "$SECONDS" -ge "$until" ]; do
+    until xdotool search --onlyvisible --name '^LEGGIMI\.txt - ' >/dev/null; do
+        [ "$SECONDS" -lt "$until" ] ||
+            { echo "Notepad did not open LEGGIMI.txt; the screen shows: $(xdotool search --onlyvisible --name . getwindowname %@)" >&2; exit 1; }
         sleep 0.2
     done
-    xdotool search --onlyvisible --name '^LEGGIMI\.txt - ' >/dev/null ||
-        { echo "Notepad did not open LEGGIMI.txt; the screen shows: $(xdotool search --onlyvisible --name . getwindowname %@)" >&2; exit 1; }
     "$WINE" taskkill /im notepad.exe >/dev/null 2>&1
     "$WINESERVER" -w
 
     # With pari open, the uninstaller says so and waits; once pari is closed, Riprova goes on.
-    coproc waiting { "$WINE" "$installed\\pari.exe" 2>/dev/null; }
-    read -r -t 60 -u "${waiting[0]}" greeting
+    open_pari "$installed\\pari.exe"
     uninstaller_title="Disinstallazione di planimetro e pari $version"
     "$WINE" "$installed\\disinstalla.exe" >/dev/null 2>&1 &
     page "$uninstaller_title" "Disinstalla" "Disinstalla il programma planimetro e pari $version." "Disinstalla" "$installed\\" \
@@ -573,11 +584,7 @@ installer_walk)
     page "$uninstaller_title" - \
         "planimetro o pari è ancora aperto e non si può rimuovere.\\n\\nChiudi la sua finestra e premi Riprova, oppure premi Annulla: nulla sarà rimosso."
     [ -e "$(unix_installed)/planimetro.exe" ] || { echo "planimetro.exe went while pari was open" >&2; exit 1; }
-    echo 4 >&"${waiting[1]}"
-    output=${waiting[0]} pari=$waiting_PID
-    exec {waiting[1]}>&-
-    cat <&"$output" >/dev/null
-    wait "$pari" || true
+    close_pari
     # IDRETRY, whatever language Wine's own buttons speak.
     "$WINE" "$WINDOW_TEXTS" "$uninstaller_title" "#4" 2>/dev/null
     page "$uninstaller_title" "Avanti >" "Disinstallazione completata" "Avanti >" \
@@ -585,8 +592,7 @@ installer_walk)
     page "$uninstaller_title" "Chiudi" "Disinstallazione completata" "Chiudi" \
         "planimetro e pari sono stati disinstallati dal computer.\\n\\nPremi Chiudi per uscire."
     "$WINESERVER" -w
-    expect_uninstalled
-    [ ! -e "$(unix_installed)" ] || { echo "the uninstaller left $(unix_installed)" >&2; exit 1; }
+    expect_uninstalled "$(unix_installed)"
     ;;
 *)
     echo "check-packages.sh: no check $check" >&2
