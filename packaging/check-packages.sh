@@ -530,11 +530,21 @@ installer_walk)
     wine_prefix
     rm -rf "$WINEPREFIX"
     mkdir -p "$WINEPREFIX"
-    mkfifo "$scratch/display"
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
-    xvfb=$!
+    # Xvfb takes a free display and writes its number. Beside other servers it has died before
+    # writing it, once, in a root of its own: then it starts again, and its log is kept for the
+    # failure's report.
+    xvfb='' number=''
     trap 'kill "$xvfb" 2>/dev/null || true; "$WINESERVER" -k 2>/dev/null || true' EXIT
-    read -r -t 30 number <"$scratch/display"
+    for attempt in 1 2 3; do
+        rm -f "$scratch/display"
+        mkfifo "$scratch/display"
+        Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+        xvfb=$!
+        read -r -t 30 number <"$scratch/display" && break
+        echo "Xvfb did not start (attempt $attempt): $(cat "$scratch/xvfb.log")" >&2
+        kill "$xvfb" 2>/dev/null || true
+    done
+    [ -n "$number" ] || exit 1
     export DISPLAY=:$number
     # page WINDOW BUTTON TEXT…: waits until WINDOW shows every TEXT, then clicks BUTTON (- for none).
     page() {
