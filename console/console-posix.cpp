@@ -5,9 +5,11 @@
 #include <clocale>
 #include <csignal>
 #include <cstring>
+#include <cwchar>
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include <langinfo.h>
 #include <poll.h>
@@ -26,22 +28,39 @@ constexpr char invito[] = "Premere un tasto per continuare . . . ";
 // What the handlers saw. They only note the signal: the pause's loop does the work, between
 // its waits, where every call is allowed.
 volatile sig_atomic_t fatale = 0;           // a signal that ends the program
-volatile sig_atomic_t sospensione = 0;      // Ctrl-Z
+volatile sig_atomic_t arresto = 0;          // Ctrl-Z, or a stop for the terminal's sake
 volatile sig_atomic_t ripresa = 0;          // a continue
 volatile sig_atomic_t mittenteripresa = 0;  // who sent it
 static_assert(sizeof(pid_t) <= sizeof(sig_atomic_t));
 
+// The user's settings while the pause's are in force, for the one handler that cannot leave
+// its work to the loop.
+struct termios salvate {};
+volatile sig_atomic_t daripristinare = 0;
+
 extern "C" void annotafatale(int segnale) { fatale = segnale; }
-extern "C" void annotasospensione(int /*segnale*/) { sospensione = 1; }
+extern "C" void annotaarresto(int segnale) { arresto = segnale; }
 extern "C" void annotaripresa(int /*segnale*/, siginfo_t* informazioni, void* /*contesto*/) {
     ripresa = 1;
     mittenteripresa = informazioni->si_pid;
 }
 
+// The signals of a fault cannot wait for the loop: a fault of the program's own would come
+// back at once. The terminal goes back as the user had it, and the signal comes again with its
+// default action (SA_RESETHAND), so that the program dies of it as it would have.
+extern "C" void ripristinaemuori(int segnale) {
+    if (daripristinare != 0) {
+        static_cast<void>(tcsetattr(STDIN_FILENO, TCSANOW, &salvate));
+    }
+    static_cast<void>(raise(segnale));
+}
+
+constexpr int segnaliguasto[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+constexpr int segnaliarresto[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+
 // The signals whose default action ends the program while it waits, and which must leave the
-// terminal as they found it. The faults of the program's own code (SIGSEGV, SIGBUS, SIGFPE,
-// SIGILL, SIGABRT, SIGTRAP, SIGSYS) are not among them: a handler that only notes one would
-// return into the fault again.
+// terminal as they found it; the real-time ones from SIGRTMIN up, as the two below it are the
+// C library's own.
 sigset_t segnalifatali() {
     sigset_t insieme;
     sigemptyset(&insieme);
@@ -59,15 +78,15 @@ sigset_t segnalifatali() {
 // the foreground: from the background a change would stop it with SIGTTOU, or, with SIGTTOU
 // ignored, take the terminal from the shell. A terminal that is not the program's controlling
 // one (setsid, su -c, input from another terminal) has no foreground to lose, and its Ctrl-C
-// signals another session's processes, not this one.
-enum class Terminale { primopiano, sfondo, altrui };
+// signals another session's processes, not this one. A terminal that hung up is gone.
+enum class Terminale { primopiano, sfondo, altrui, perso };
 
 Terminale terminale() {
     const pid_t gruppo = tcgetpgrp(STDIN_FILENO);
-    if (gruppo == getpgrp()) {
-        return Terminale::primopiano;
+    if (gruppo >= 0) {
+        return gruppo == getpgrp() ? Terminale::primopiano : Terminale::sfondo;
     }
-    return gruppo >= 0 ? Terminale::sfondo : Terminale::altrui;
+    return errno == ENOTTY ? Terminale::altrui : Terminale::perso;
 }
 
 bool stesseimpostazioni(const struct termios& a, const struct termios& b) {
@@ -75,35 +94,100 @@ bool stesseimpostazioni(const struct termios& a, const struct termios& b) {
            a.c_lflag == b.c_lflag && std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc));
 }
 
-// A terminal sends a key as several bytes at once: a letter beyond ASCII in UTF-8, an arrow or
-// a function key as an escape sequence. Whether `tasto` holds a whole key; what comes after it
-// is left for whoever reads next, as the Windows console keeps it.
-bool tastocompleto(std::string_view tasto) {
-    const auto primo = static_cast<unsigned char>(tasto[0]);
-    if (primo == 0x1B) {
-        // Escape alone, Alt with a key (Escape and that key), or CSI and SS3 sequences up to
-        // their final byte.
-        if (tasto.size() < 2) {
-            return false;
-        }
-        if (tasto[1] == 'O') {
-            return tasto.size() == 3;
-        }
-        if (tasto[1] == '[') {
-            const auto ultimo = static_cast<unsigned char>(tasto.back());
-            return tasto.size() > 2 && ultimo >= 0x40 && ultimo <= 0x7E;
-        }
-        return true;
-    }
-    // A UTF-8 lead byte says how many bytes follow it.
-    const std::size_t lunghezza = primo >= 0xF0 ? 4 : primo >= 0xE0 ? 3 : primo >= 0xC0 ? 2 : 1;
-    return tasto.size() >= lunghezza;
+// How long the rest of an escape sequence may take: a terminal sends it at once, a slow link a
+// little apart; after that, a lone Escape is the Escape key.
+constexpr timespec restoescape{0, 300'000'000};
+constexpr std::size_t tastomassimo = 32;
+constexpr std::string_view aperturaincolla = "\x1b[200~";
+constexpr std::string_view chiusuraincolla = "\x1b[201~";
+
+// Whether the terminal's keys come in UTF-8: where the locale says so, and where it says
+// nothing of bytes beyond ASCII (the C locale), as terminals send UTF-8 there too.
+bool tastiutf8() {
+    static_cast<void>(std::setlocale(LC_CTYPE, ""));
+    const char* insieme = nl_langinfo(CODESET);
+    return std::strcmp(insieme, "UTF-8") == 0 || std::strcmp(insieme, "ANSI_X3.4-1968") == 0;
 }
 
-// How long the rest of a key may take: a terminal sends it at once, so a lone Escape waits no
-// longer than this.
-constexpr timespec restotasto{0, 100'000'000};
-constexpr std::size_t tastomassimo = 32;
+// One key as its bytes come: a letter beyond ASCII is several bytes, an arrow or a function
+// key an escape sequence, a paste that the terminal brackets everything up to its end. What
+// comes after the key is left for whoever reads next, as the Windows console keeps it.
+class Tasto {
+public:
+    explicit Tasto(bool utf8) : utf8_(utf8) {}
+
+    // Takes the next byte; whether the key is whole with it.
+    bool aggiungi(char byte) {
+        if (incolla_) {
+            coda_ += byte;
+            if (coda_.size() > chiusuraincolla.size()) {
+                coda_.erase(0, 1);
+            }
+            return coda_ == chiusuraincolla;
+        }
+        byte_ += byte;
+        if (!intero()) {
+            return byte_.size() == tastomassimo;
+        }
+        incolla_ = byte_ == aperturaincolla;
+        return !incolla_;
+    }
+
+    bool vuoto() const { return byte_.empty(); }
+
+    // How long the next byte may take: without limit for the first, and within a letter, as a
+    // lead byte alone is never a key; within an escape sequence or a paste, restoescape.
+    const timespec* limite() const { return !vuoto() && byte_[0] == '\x1b' ? &restoescape : nullptr; }
+
+private:
+    bool intero() const {
+        if (byte_[0] != '\x1b') {
+            return lettera(byte_);
+        }
+        // Escape alone, Alt with a key (Escape and that key), SS3 and its letter, CSI up to
+        // its final byte, and the Linux console's F1 to F5, ESC [ [ and a letter.
+        if (byte_.size() < 2) {
+            return false;
+        }
+        if (byte_[1] == 'O') {
+            return byte_.size() == 3;
+        }
+        if (byte_[1] == '[') {
+            if (byte_.size() > 2 && byte_[2] == '[') {
+                return byte_.size() == 4;
+            }
+            const auto ultimo = static_cast<unsigned char>(byte_.back());
+            return byte_.size() > 2 && ultimo >= 0x40 && ultimo <= 0x7E;
+        }
+        return lettera(std::string_view(byte_).substr(1));
+    }
+
+    // Whether `testo` holds a whole letter of the terminal's character set.
+    bool lettera(std::string_view testo) const {
+        if (!utf8_) {
+            std::mbstate_t stato{};
+            return std::mbrlen(testo.data(), testo.size(), &stato) != static_cast<std::size_t>(-2);
+        }
+        // A UTF-8 lead byte says how many bytes follow it; a byte that cannot follow ends
+        // the letter there.
+        const auto primo = static_cast<unsigned char>(testo[0]);
+        const std::size_t lunghezza = primo >= 0xF8   ? 1
+                                      : primo >= 0xF0 ? 4
+                                      : primo >= 0xE0 ? 3
+                                      : primo >= 0xC0 ? 2
+                                                      : 1;
+        const auto seguito = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+        return testo.size() >= lunghezza || !std::all_of(testo.begin() + 1, testo.end(), seguito);
+    }
+
+    bool utf8_;
+    std::string byte_;
+    bool incolla_ = false;
+    std::string coda_;  // the last bytes of a paste, to see its end
+};
+
+// How often the pause looks again whether it is in the foreground, where nothing can stop it
+// until then.
 constexpr timespec sfondoriprova{0, 200'000'000};
 
 // The pause: waits for one key, and for the signals that come meanwhile. Outside its one wait
@@ -114,18 +198,25 @@ public:
     explicit Pausa(const struct termios& impostazioni) : originali_(impostazioni) {
         const sigset_t fatali = segnalifatali();
         sigset_t bloccati = fatali;
-        sigaddset(&bloccati, SIGTSTP);
+        for (const int segnale : segnaliarresto) {
+            sigaddset(&bloccati, segnale);
+        }
         sigaddset(&bloccati, SIGCONT);
         sigprocmask(SIG_BLOCK, &bloccati, &attesa_);
         fatale = 0;
-        sospensione = 0;
+        arresto = 0;
         ripresa = 0;
         for (int segnale = 1; segnale < NSIG; ++segnale) {
             if (sigismember(&fatali, segnale) == 1) {
                 intercetta(segnale, annotafatale);
             }
         }
-        intercetta(SIGTSTP, annotasospensione);
+        for (const int segnale : segnaliarresto) {
+            intercetta(segnale, annotaarresto);
+        }
+        for (const int segnale : segnaliguasto) {
+            intercetta(segnale, ripristinaemuori, static_cast<int>(SA_RESETHAND));
+        }
         // A continue is caught even where it was ignored: ignoring it does not keep the program
         // stopped, and the pause must know that it goes on.
         sigaction(SIGCONT, nullptr, &precedenti_[SIGCONT]);
@@ -153,74 +244,74 @@ public:
 
     void attenditasto() {
         const bool invitosulterminale = isatty(STDOUT_FILENO) == 1;
-        std::string tasto;
-        // After a stop: take the signals that came meanwhile before touching the terminal, as
-        // one of them may end the program.
-        bool raccogli = false;
-        bool ridisegna = false;
+        Tasto tasto(tastiutf8());
+        bool raccogli = false;   // the next wait takes only the signals that came during a stop
+        bool ridisegna = false;  // the prompt goes again once the pause is in force
         for (;;) {
-            const bool sfondo = !raccogli && terminale() == Terminale::sfondo;
-            if (sfondo) {
-                // The shell has the screen: back in the foreground, the prompt goes again.
-                attendiprimopiano();
-                ridisegna = true;
-            } else if (!raccogli) {
-                if (!inforza_) {
-                    applica();
-                }
-                if (ridisegna && invitosulterminale) {
-                    std::cout << invito << std::flush;
-                }
-                ridisegna = false;
-            }
-            pollfd ingresso{STDIN_FILENO, POLLIN, 0};
+            // The wait, as the terminal is now: after a stop only for the signals that came
+            // meanwhile, as one of them may end the program before the terminal is touched; in
+            // the background for the foreground; at the terminal for a key, with the pause's
+            // settings in force. A terminal that can give no key ends the pause.
             constexpr timespec subito{0, 0};
-            const timespec* limite = raccogli        ? &subito
-                                     : sfondo        ? &sfondoriprova
-                                     : tasto.empty() ? nullptr
-                                                     : &restotasto;
-            const int pronti = ppoll(&ingresso, inforza_ && !raccogli ? 1 : 0, limite, &attesa_);
-            const int errore = errno;
-            const bool dopounasospensione = raccogli;
-            raccogli = false;
-
-            if (fatale != 0) {
-                termina(fatale);
-            }
-            if (sospensione != 0) {
-                sospensione = 0;
-                sospendi();
-                raccogli = true;
-                continue;
-            }
-            if (ripresa != 0) {
-                ripresa = 0;
-                // The program stopped, or its shell brought it back: the shell's lines have
-                // taken the prompt off the screen. What the user set meanwhile stands.
-                const auto mittente = static_cast<pid_t>(mittenteripresa);
-                if (dopounasospensione || (mittente != getpid() && getsid(mittente) == getsid(0))) {
+            pollfd ingresso{STDIN_FILENO, POLLIN, 0};
+            nfds_t descrittori = 0;
+            const timespec* limite = &subito;
+            if (!raccogli) {
+                const Terminale stato = terminale();
+                if (stato == Terminale::perso) {
+                    break;
+                }
+                if (stato == Terminale::sfondo) {
+                    chiediprimopiano();
                     ridisegna = true;
+                    limite = &sfondoriprova;
+                } else {
+                    if ((!inforza_ || verifica_) && !applica(stato == Terminale::altrui)) {
+                        break;
+                    }
+                    if (ridisegna && invitosulterminale) {
+                        std::cout << invito << std::flush;
+                    }
+                    ridisegna = false;
+                    descrittori = 1;
+                    limite = tasto.limite();
                 }
-                inforza_ = false;
-                continue;
             }
-            if (pronti < 0) {
-                if (errore == EINTR) {
+            const bool raccolta = raccogli;
+            raccogli = false;
+            const int pronti = ppoll(&ingresso, descrittori, limite, &attesa_);
+            const int errore = errno;
+
+            // The signals that came, each saying what the loop does next.
+            switch (segnali(raccolta)) {
+                case Seguito::raccogli:
+                    raccogli = true;
                     continue;
-                }
-                break;
+                case Seguito::ridisegna:
+                    ridisegna = true;
+                    continue;
+                case Seguito::riguarda:
+                    continue;
+                case Seguito::continua:
+                    break;
+            }
+            if (pronti < 0 && errore == EINTR) {
+                continue;
             }
             if (pronti == 0) {
-                // The rest of the key never came: what came is the key.
-                if (tasto.empty()) {
+                // A look again, in the background or after a stop; at the terminal, the rest of
+                // the key never came: what came is the key.
+                if (descrittori == 0 || tasto.vuoto()) {
                     continue;
                 }
                 break;
             }
             // A terminal hung up, or no longer there: no key can come.
-            if ((ingresso.revents & POLLIN) == 0) {
+            if (pronti < 0 || (ingresso.revents & POLLIN) == 0) {
                 break;
             }
+
+            // One byte of the key.
             char byte = 0;
             const ssize_t letti = read(STDIN_FILENO, &byte, 1);
             if (letti < 0 && (errno == EINTR || errno == EAGAIN)) {
@@ -229,11 +320,10 @@ public:
             if (letti <= 0) {
                 break;
             }
-            if (tasto.empty() && segnaledatastiera(byte)) {
+            if (tasto.vuoto() && segnaledatastiera(byte)) {
                 continue;
             }
-            tasto += byte;
-            if (tastocompleto(tasto) || tasto.size() == tastomassimo) {
+            if (tasto.aggiungi(byte)) {
                 break;
             }
         }
@@ -241,34 +331,68 @@ public:
     }
 
 private:
+    // What the loop does after a wait: go on with what the wait brought; look at the terminal
+    // again, as a continue came and its settings may have changed; the same, and write the
+    // prompt again, as the screen has moved on; or take the signals that came during a stop.
+    // A signal that ends the program ends it there.
+    enum class Seguito { continua, riguarda, ridisegna, raccogli };
+
+    Seguito segnali(bool dopounarresto) {
+        if (fatale != 0) {
+            termina(fatale);
+        }
+        if (arresto != 0) {
+            const int segnale = arresto;
+            arresto = 0;
+            sospendi(segnale);
+            return Seguito::raccogli;
+        }
+        if (ripresa == 0) {
+            return Seguito::continua;
+        }
+        ripresa = 0;
+        verifica_ = true;
+        // After a stop the shell's lines have taken the prompt off the screen. Of a stop that
+        // cannot be caught (SIGSTOP) only the continue tells, sent by the shell that brings
+        // the job back: the program's parent, or the leader of its session.
+        const auto mittente = static_cast<pid_t>(mittenteripresa);
+        const bool dallashell = mittente != getpid() && (mittente == getppid() || mittente == getsid(0));
+        return dopounarresto || dallashell ? Seguito::ridisegna : Seguito::riguarda;
+    }
+
     // Catches `segnale` with `funzione`, unless the program was started with it ignored (nohup,
     // `trap ''`, a background job of a shell without job control): then it stays ignored.
-    void intercetta(int segnale, void (*funzione)(int)) {
+    void intercetta(int segnale, void (*funzione)(int), int opzioni = 0) {
         sigaction(segnale, nullptr, &precedenti_[segnale]);
         if (precedenti_[segnale].sa_handler != SIG_IGN) {
-            installa(segnale, funzione);
+            installa(segnale, funzione, opzioni);
             intercettati_[segnale] = true;
         }
     }
 
-    static void installa(int segnale, void (*funzione)(int)) {
+    static void installa(int segnale, void (*funzione)(int), int opzioni = 0) {
         struct sigaction nuovo {};
         nuovo.sa_handler = funzione;
+        nuovo.sa_flags = opzioni;
         sigemptyset(&nuovo.sa_mask);
         sigaction(segnale, &nuovo, nullptr);
     }
 
-    // The terminal's settings as they are now are the user's, unless they are still the
-    // pause's own; then the pause is put in force on them.
-    void applica() {
+    // Puts the pause's settings in force. The terminal's settings as they are now are the
+    // user's, unless the pause's own are still there as it set them: whatever stands after the
+    // pause gave the terminal back is the user's, even the pause's own values. False when the
+    // terminal has no settings to give: no key can come.
+    bool applica(bool altrui) {
         struct termios attuali {};
         if (tcgetattr(STDIN_FILENO, &attuali) != 0) {
-            return;
+            return false;
         }
-        if (!stesseimpostazioni(attuali, pausa_)) {
+        if (!inforza_ || !stesseimpostazioni(attuali, pausa_)) {
+            daripristinare = 0;
             originali_ = attuali;
+            salvate = originali_;
         }
-        altrui_ = terminale() == Terminale::altrui;
+        altrui_ = altrui;
         pausa_ = originali_;
         pausa_.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
         if (altrui_) {
@@ -277,18 +401,27 @@ private:
         }
         pausa_.c_cc[VMIN] = 1;
         pausa_.c_cc[VTIME] = 0;
+        daripristinare = 1;
         inforza_ = tcsetattr(STDIN_FILENO, TCSANOW, &pausa_) == 0;
+        if (!inforza_ || tcgetattr(STDIN_FILENO, &pausa_) != 0) {
+            restituisci();
+            return false;
+        }
+        verifica_ = false;
+        return true;
     }
 
-    // In the background the terminal is the shell's. The program asks for it as any job does,
-    // by setting it as it is, and the kernel stops it until the shell brings it to the
-    // foreground. With SIGTTOU ignored the call changes nothing and stops nothing, and a shell
-    // brings a running job to the foreground without a continue: the pause looks again a
-    // little later.
-    static void attendiprimopiano() {
-        struct termios attuali {};
-        if (tcgetattr(STDIN_FILENO, &attuali) == 0) {
-            static_cast<void>(tcsetattr(STDIN_FILENO, TCSANOW, &attuali));
+    // In the background the terminal is the shell's: the program reads and writes nothing of
+    // it, and stops as a job that touches it would, by SIGTTOU to its process group, until the
+    // shell brings it to the foreground. Where SIGTTOU is ignored or blocked, or the group is
+    // orphaned, nothing stops it, and the loop looks again a little later: a shell brings a
+    // running job to the foreground without a continue.
+    void chiediprimopiano() {
+        if (intercettati_[SIGTTOU] && sigismember(&attesa_, SIGTTOU) == 0) {
+            static_cast<void>(std::signal(SIGTTOU, SIG_DFL));
+            static_cast<void>(kill(0, SIGTTOU));
+            lasciapassare(SIGTTOU);
+            installa(SIGTTOU, annotaarresto);
         }
     }
 
@@ -297,6 +430,7 @@ private:
         if (inforza_ && terminale() != Terminale::sfondo) {
             static_cast<void>(tcsetattr(STDIN_FILENO, TCSANOW, &originali_));
         }
+        daripristinare = 0;
         inforza_ = false;
     }
 
@@ -324,40 +458,40 @@ private:
     // the user has it.
     void termina(int segnale) {
         restituisci();
-        subisci(segnale);
-    }
-
-    // Stops as the default action does, with the terminal the user's meanwhile. In an orphaned
-    // process group, which no shell would bring back, the kernel lets the stop go.
-    void sospendi() {
-        restituisci();
-        subisci(SIGTSTP);
-        sigset_t arresto;
-        sigemptyset(&arresto);
-        sigaddset(&arresto, SIGTSTP);
-        sigprocmask(SIG_BLOCK, &arresto, nullptr);
-        installa(SIGTSTP, annotasospensione);
-    }
-
-    // The default action of `segnale`, and only of it: the others stay blocked meanwhile.
-    static void subisci(int segnale) {
         static_cast<void>(std::signal(segnale, SIG_DFL));
         static_cast<void>(std::raise(segnale));
+        lasciapassare(segnale);
+    }
+
+    // Stops as the default action of `segnale` does, with the terminal the user's meanwhile.
+    // In an orphaned process group, which no shell would bring back, the kernel lets the stop
+    // go.
+    void sospendi(int segnale) {
+        restituisci();
+        static_cast<void>(std::signal(segnale, SIG_DFL));
+        static_cast<void>(std::raise(segnale));
+        lasciapassare(segnale);
+        installa(segnale, annotaarresto);
+    }
+
+    // Lets `segnale`, and only it, through with its default action, then blocks it again.
+    static void lasciapassare(int segnale) {
         sigset_t solo;
         sigemptyset(&solo);
         sigaddset(&solo, segnale);
         sigprocmask(SIG_UNBLOCK, &solo, nullptr);
+        sigprocmask(SIG_BLOCK, &solo, nullptr);
     }
 
     struct termios originali_;
-    struct termios pausa_ {};
-    bool inforza_ = false;
+    struct termios pausa_ {};  // as the terminal took them
+    bool inforza_ = false;     // the pause's settings are on the terminal
+    bool verifica_ = false;    // a continue came: they may have been changed meanwhile
     bool altrui_ = false;
     sigset_t attesa_{};  // the signal mask from before the pause, the one its wait lets through
     struct sigaction precedenti_[NSIG] {};
     bool intercettati_[NSIG]{};
 };
-
 // Whether standard output is a terminal that shows UTF-8. A file or a pipe gets the bytes
 // whatever the locale, so only a terminal needs the locale read, and only its character set.
 bool terminaleutf8() {

@@ -1,10 +1,12 @@
 // Loaded by LD_PRELOAD into a dynamically linked program, it widens a window of the pause that
 // is otherwise a few instructions wide, so that a signal sent into it lands there every time,
 // not once in a thousand runs. DELAY in the environment names the window:
-//  wait:  the pause's first wait for a key, just after its settings are in force, starts only
-//         two seconds later;
-//  raise: a raise of a signal that ends the program, once its terminal is restored, is held
-//         back two seconds.
+//  wait:        the pause's first wait for a key, just after its settings are in force, starts
+//               only two seconds later;
+//  second-wait: the same for its second wait for a key, the one after a stop;
+//  read:        the pause's read of a byte of its key comes back two seconds late, with the key;
+//  raise:       a raise of a signal that ends the program, once its terminal is restored, is
+//               held back two seconds.
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 
 #include <dlfcn.h>
 #include <poll.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,13 +42,26 @@ Function real(const char* name) {
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name): glibc's names are reserved ones
 extern "C" int ppoll(pollfd* fds, nfds_t count, const timespec* timeout, const sigset_t* mask) {
     static const auto real_ppoll = real<int (*)(pollfd*, nfds_t, const timespec*, const sigset_t*)>("ppoll");
-    static bool held = false;
-    // Only a wait for a key, and only the first one.
-    if (!held && count > 0 && delayed("wait")) {
-        held = true;
-        wait_two_seconds();
+    static int waits = 0;
+    // Only a wait for a key, and only the one asked for.
+    if (count > 0) {
+        ++waits;
+        if ((waits == 1 && delayed("wait")) || (waits == 2 && delayed("second-wait"))) {
+            wait_two_seconds();
+        }
     }
     return real_ppoll(fds, count, timeout, mask);
+}
+
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+extern "C" ssize_t read(int fd, void* buffer, size_t count) {
+    static const auto real_read = real<ssize_t (*)(int, void*, size_t)>("read");
+    const ssize_t got = real_read(fd, buffer, count);
+    // The dialogue reads its answers by the buffer; the pause, a byte at a time.
+    if (fd == STDIN_FILENO && count == 1 && delayed("read")) {
+        wait_two_seconds();
+    }
+    return got;
 }
 
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)

@@ -2,9 +2,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -342,6 +348,11 @@ INSTANTIATE_TEST_SUITE_P(
                     terminal.read_for(300ms);
                 },
                 "\r\n"},
+        // A continue from a process of the program's own session that is not the shell
+        // bringing it back: nothing of the screen was lost.
+        Holding{"continued_by_another_process_of_its_session",
+                by_shell("sh -c 'sleep 1; kill -CONT $PPID' & exec \"$0\""),
+                [](Terminal& terminal) { terminal.read_for(1500ms); }, "\r\n"},
         // A stop that the program cannot catch, and the terminal put back meanwhile, as a shell
         // or a debugger would: on the continue the pause is in force again.
         Holding{"stopped_by_sigstop_with_the_terminal_reset", by_shell("\"$0\"; echo ended $?"),
@@ -391,16 +402,33 @@ TEST(PlanimetroTerminal, a_key_typed_ahead_ends_the_pause) {
 
 struct Key {
     const char* name;
-    std::string typed;  // in one burst, at the pause
-    std::string left;   // what the pause must leave unread
+    std::string typed;    // in one burst, at the pause
+    std::string left;     // what the pause must leave unread
+    bool latin1 = false;  // in an ISO 8859-1 locale, not the C one
 };
+
+// What finds an ISO 8859-1 locale, which the test makes in the build folder, as a machine
+// need not have it.
+std::vector<std::string> latin1_locale() {
+    const auto made = harness::run(
+        {"/bin/sh", "-c", "mkdir -p \"$1\" && \"$0\" -i it_IT -f ISO-8859-1 \"$1/it_IT.ISO-8859-1\"",
+         LOCALEDEF, LOCALE_DIR},
+        "", {programs::env(), harness::Stdout::pipe, 30s});
+    EXPECT_EQ(made.status, 0)
+        << "the test needs localedef and the it_IT locale (Debian packages libc-bin and "
+           "locales): "
+        << made.err;
+    return {"LOCPATH=" LOCALE_DIR};
+}
 
 class OneKey : public testing::TestWithParam<Key> {};
 
 // The pause takes one key, as the Windows console's PAUSE does, and leaves the rest for whoever
 // reads next; with TCSANOW, not TCSAFLUSH, when it gives the terminal back.
 TEST_P(OneKey, the_pause_takes_one_key_and_leaves_the_rest) {
-    Terminal terminal(programs::planimetro(), programs::env());
+    Terminal terminal(programs::planimetro(), GetParam().latin1
+                                                  ? programs::env(latin1_locale(), "LC_ALL=it_IT.ISO-8859-1")
+                                                  : programs::env());
     ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
     ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
     terminal.type(GetParam().typed);
@@ -412,16 +440,23 @@ TEST_P(OneKey, the_pause_takes_one_key_and_leaves_the_rest) {
     EXPECT_TRUE(harness::same_settings(terminal.settings(), terminal.initial_settings()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OneKey,
-                         testing::Values(Key{"a_letter", "xy", "y"}, Key{"a_utf8_letter", "\xC3\xA8y", "y"},
-                                         Key{"a_three_byte_letter", "\xE2\x82\xACy", "y"},  // the euro sign
-                                         Key{"an_arrow", "\x1b[Ay", "y"}, Key{"f1", "\x1bOPy", "y"},
-                                         Key{"f5", "\x1b[15~y", "y"}, Key{"alt_x", "\x1bxy", "y"},
-                                         // A lone Escape is a key once nothing has followed it for a moment.
-                                         Key{"escape_alone", "\x1b", ""},
-                                         Key{"a_paste_of_70_bytes", std::string(70, 'a'),
-                                             std::string(69, 'a')}),
-                         programs::by_name());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OneKey,
+    testing::Values(Key{"a_letter", "xy", "y"}, Key{"a_utf8_letter", "\xC3\xA8y", "y"},
+                    Key{"a_three_byte_letter", "\xE2\x82\xACy", "y"},     // the euro sign
+                    Key{"a_four_byte_letter", "\xF0\x9F\x98\x80y", "y"},  // an emoji
+                    // In ISO 8859-1 è is one byte, and the next is a key of its own.
+                    Key{"a_latin1_letter", "\xE8y", "y", true}, Key{"an_arrow", "\x1b[Ay", "y"},
+                    Key{"f1", "\x1bOPy", "y"},
+                    // The Linux console's F1 to F5.
+                    Key{"linux_console_f1", "\x1b[[Ay", "y"}, Key{"linux_console_f5", "\x1b[[Ey", "y"},
+                    // A paste, where the shell left bracketing on: all of it.
+                    Key{"a_bracketed_paste", "\x1b[200~echo PASTED\x1b[201~y", "y"},
+                    Key{"f5", "\x1b[15~y", "y"}, Key{"alt_x", "\x1bxy", "y"},
+                    // A lone Escape is a key once nothing has followed it for a moment.
+                    Key{"escape_alone", "\x1b", ""},
+                    Key{"a_paste_of_70_bytes", std::string(70, 'a'), std::string(69, 'a')}),
+    programs::by_name());
 
 // As a user sees it: a line typed ahead of the pause, after its first letter, reaches the shell.
 TEST(PlanimetroTerminal, a_line_typed_ahead_reaches_the_shell_after_the_key) {
@@ -482,20 +517,24 @@ TEST_P(PlanimetroArea, pauses_after_the_area_only_where_the_window_closes_with_t
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlanimetroArea,
-                         testing::Values(Area{"square_from_a_shell", by_shell("\"$0\"; echo ended $?"),
-                                              "1\n4\n", "\r\nL'area calcolata e':16\r\n", false},
-                                         Area{"triangle_from_a_shell", by_shell("\"$0\"; echo ended $?"),
-                                              "2\n3\n5\n", "\r\nL'area calcolata e':7.5\r\n", false},
-                                         Area{"square_leading_the_session", programs::planimetro(), "1\n4\n",
-                                              "\r\nL'area calcolata e':16\r\n", true},
-                                         Area{"triangle_leading_the_session", programs::planimetro(),
-                                              "2\n3\n5\n", "\r\nL'area calcolata e':7.5\r\n", true},
-                                         // exec: the shell's session, led now by the program.
-                                         Area{"square_in_place_of_the_session_leader",
-                                              by_shell("exec \"$0\""), "1\n4\n",
-                                              "\r\nL'area calcolata e':16\r\n", true}),
-                         programs::by_name());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlanimetroArea,
+    testing::Values(Area{"square_from_a_shell", by_shell("\"$0\"; echo ended $?"), "1\n4\n",
+                         "\r\nL'area calcolata e':16\r\n", false},
+                    Area{"triangle_from_a_shell", by_shell("\"$0\"; echo ended $?"), "2\n3\n5\n",
+                         "\r\nL'area calcolata e':7.5\r\n", false},
+                    Area{"square_leading_the_session", programs::planimetro(), "1\n4\n",
+                         "\r\nL'area calcolata e':16\r\n", true},
+                    Area{"triangle_leading_the_session", programs::planimetro(), "2\n3\n5\n",
+                         "\r\nL'area calcolata e':7.5\r\n", true},
+                    // setsid: a session of its own, which the terminal is
+                    // not the controlling terminal of.
+                    Area{"square_in_a_session_of_its_own", by_shell("setsid -w \"$0\"; echo ended $?"),
+                         "1\n4\n", "\r\nL'area calcolata e':16\r\n", false},
+                    // exec: the shell's session, led now by the program.
+                    Area{"square_in_place_of_the_session_leader", by_shell("exec \"$0\""), "1\n4\n",
+                         "\r\nL'area calcolata e':16\r\n", true}),
+    programs::by_name());
 
 TEST(PariTerminal, pauses_after_the_verdict_until_a_key) {
     Terminal terminal(programs::pari(), programs::env());
@@ -612,18 +651,25 @@ std::vector<std::string> under(const Shell& shell, std::string after) {
 
 class PauseUnderShells : public testing::TestWithParam<Shell> {};
 
+// Twice, as the second stop must find the pause as the first did.
 TEST_P(PauseUnderShells, ctrl_z_gives_the_terminal_back_and_fg_brings_the_pause_back) {
     ASSERT_NO_FATAL_FAILURE(is_installed(GetParam()));
-    Terminal terminal(under(GetParam(), "echo stopped; sleep 1; fg; echo ended STATUS"), programs::env());
+    Terminal terminal(
+        under(GetParam(), "echo stopped; sleep 1; fg; echo stopped; sleep 1; fg; echo ended STATUS"),
+        programs::env());
     ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
-    ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
-    terminal.type("\x1a");
-    const auto stopped = terminal.read_until("stopped\r\n");
-    ASSERT_TRUE(stopped.ends_with("stopped\r\n")) << testing::PrintToString(stopped);
-    EXPECT_TRUE(line_mode_and_echo(terminal.settings())) << "the terminal stayed without echo while stopped";
-    const auto resumed = terminal.read_until(prompt);
-    ASSERT_TRUE(resumed.ends_with(prompt)) << testing::PrintToString(resumed);
-    ASSERT_NO_FATAL_FAILURE(still_waiting(terminal));
+    for (int stop = 1; stop <= 2; ++stop) {
+        SCOPED_TRACE(testing::Message() << "stop " << stop);
+        ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
+        terminal.type("\x1a");
+        const auto stopped = terminal.read_until("stopped\r\n");
+        ASSERT_TRUE(stopped.ends_with("stopped\r\n")) << testing::PrintToString(stopped);
+        EXPECT_TRUE(line_mode_and_echo(terminal.settings()))
+            << "the terminal stayed without echo while stopped";
+        const auto resumed = terminal.read_until(prompt);
+        ASSERT_TRUE(resumed.ends_with(prompt)) << testing::PrintToString(resumed);
+        ASSERT_NO_FATAL_FAILURE(still_waiting(terminal));
+    }
     key_ends_the_pause(terminal, "x", prompt + "\r\nended 0\r\n");
 }
 
@@ -654,10 +700,29 @@ struct Ending {
 // terminal as it was.
 std::vector<Ending> endings() {
     const std::pair<const char*, int> signals[] = {
-        {"sigint", SIGINT},   {"sigquit", SIGQUIT}, {"sigterm", SIGTERM},    {"sighup", SIGHUP},
-        {"sigusr1", SIGUSR1}, {"sigusr2", SIGUSR2}, {"sigalrm", SIGALRM},    {"sigvtalrm", SIGVTALRM},
-        {"sigprof", SIGPROF}, {"sigxcpu", SIGXCPU}, {"sigxfsz", SIGXFSZ},    {"sigpipe", SIGPIPE},
-        {"sigpwr", SIGPWR},   {"sigpoll", SIGPOLL}, {"sigstkflt", SIGSTKFLT}};
+        {"sigint", SIGINT},
+        {"sigquit", SIGQUIT},
+        {"sigterm", SIGTERM},
+        {"sighup", SIGHUP},
+        {"sigusr1", SIGUSR1},
+        {"sigusr2", SIGUSR2},
+        {"sigalrm", SIGALRM},
+        {"sigvtalrm", SIGVTALRM},
+        {"sigprof", SIGPROF},
+        {"sigxcpu", SIGXCPU},
+        {"sigxfsz", SIGXFSZ},
+        {"sigpipe", SIGPIPE},
+        {"sigpwr", SIGPWR},
+        {"sigpoll", SIGPOLL},
+        {"sigstkflt", SIGSTKFLT},
+        // A fault's signals, sent by kill: the program dies of them as of a fault of its own.
+        {"sigsegv", SIGSEGV},
+        {"sigbus", SIGBUS},
+        {"sigfpe", SIGFPE},
+        {"sigill", SIGILL},
+        {"sigabrt", SIGABRT},
+        {"sigtrap", SIGTRAP},
+        {"sigsys", SIGSYS}};
     static std::vector<std::string> names;
     std::vector<Ending> result;
     for (const auto& shell : {shells[1], shells[2]}) {
@@ -665,8 +730,13 @@ std::vector<Ending> endings() {
             names.push_back(std::string(shell.name) + "_" + signal);
             result.push_back({nullptr, shell, number});
         }
-        names.push_back(std::string(shell.name) + "_sigrtmin");
-        result.push_back({nullptr, shell, SIGRTMIN});
+        // The real-time signals, from the first to the last.
+        for (const auto& [signal, number] : {std::pair<const char*, int>{"sigrtmin", SIGRTMIN},
+                                             {"sigrtmin_plus_1", SIGRTMIN + 1},
+                                             {"sigrtmax", SIGRTMAX}}) {
+            names.push_back(std::string(shell.name) + "_" + signal);
+            result.push_back({nullptr, shell, number});
+        }
     }
     for (std::size_t i = 0; i < result.size(); ++i) {
         result[i].name = names[i].c_str();
@@ -693,11 +763,20 @@ TEST_P(PauseEndsUnderShells, the_program_dies_of_the_signal_with_the_terminal_re
 
 INSTANTIATE_TEST_SUITE_P(Cases, PauseEndsUnderShells, testing::ValuesIn(endings()), programs::by_name());
 
-// What the user sets while the program is stopped is the user's: dash puts nothing back, so
-// the terminal after the key must hold it.
-TEST(PlanimetroTerminal, settings_changed_while_stopped_stand_after_the_pause) {
-    Terminal terminal(under(shells[1], "stty intr ^X -ixon; echo changed; fg; echo ended $?"),
-                      programs::env());
+struct Change {
+    const char* name;
+    std::string stty;                        // what the user sets while the program is stopped
+    std::function<void(termios&)> expected;  // what that makes of the terminal's settings
+};
+
+class SettingsWhileStopped : public testing::TestWithParam<Change> {};
+
+// What the user sets while the program is stopped is the user's, even where it is what the
+// pause itself sets: dash puts nothing back, so the terminal after the key must hold it.
+TEST_P(SettingsWhileStopped, stand_after_the_pause) {
+    Terminal terminal(
+        under(shells[1], "stty " + GetParam().stty + "; echo changed; sleep 0.5; fg; echo ended $?"),
+        programs::env());
     ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
     ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
     terminal.type("\x1a");
@@ -710,12 +789,26 @@ TEST(PlanimetroTerminal, settings_changed_while_stopped_stand_after_the_pause) {
     EXPECT_FALSE(outcome.timed_out);
     EXPECT_TRUE(outcome.out.ends_with(prompt + "\r\nended 0\r\n")) << testing::PrintToString(outcome.out);
     auto changed = terminal.initial_settings();
-    changed.c_cc[VINTR] = 0x18;
-    changed.c_iflag &= ~static_cast<tcflag_t>(IXON);
-    EXPECT_TRUE(harness::same_settings(terminal.settings(), changed))
-        << "intr " << static_cast<int>(terminal.settings().c_cc[VINTR]) << ", ixon "
-        << (terminal.settings().c_iflag & IXON);
+    GetParam().expected(changed);
+    const auto after = terminal.settings();
+    EXPECT_TRUE(harness::same_settings(after, changed))
+        << "intr " << static_cast<int>(after.c_cc[VINTR]) << ", ixon " << (after.c_iflag & IXON) << ", lflag "
+        << after.c_lflag << " for " << changed.c_lflag;
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsWhileStopped,
+                         testing::Values(Change{"intr_and_ixon", "intr ^X -ixon",
+                                                [](termios& settings) {
+                                                    settings.c_cc[VINTR] = 0x18;
+                                                    settings.c_iflag &= ~static_cast<tcflag_t>(IXON);
+                                                }},
+                                         Change{"the_same_as_the_pause_own", "-icanon -echo min 1 time 0",
+                                                [](termios& settings) {
+                                                    settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+                                                    settings.c_cc[VMIN] = 1;
+                                                    settings.c_cc[VTIME] = 0;
+                                                }}),
+                         programs::by_name());
 
 // SIGSTOP cannot be caught, and a shell without a terminal of its own puts nothing back: at fg
 // the shell's lines have pushed the prompt away all the same, so it is written again.
@@ -790,6 +883,252 @@ bool ended(pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
     return !std::getline(stat, line) || line.find(") Z ") != std::string::npos;
+}
+
+// Leading a session of its own with no terminal (setsid, a service): no window closes with the
+// program, so the area needs no pause, and no prompt goes into the pipe.
+TEST(PlanimetroSession, leading_a_session_without_a_terminal_the_area_has_no_pause) {
+    const auto outcome =
+        harness::run({"/usr/bin/setsid", "-w", programs::planimetro()[0]}, "1 4\n", {programs::env()});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, programs::planimetro_opening + "Inserisci lato\nL'area calcolata e':16\n");
+}
+
+// The pid that a line of its own after `after` shows in `shown`.
+pid_t pid_after(const std::string& shown, const std::string& after) {
+    const auto at = shown.rfind(after);
+    return at == std::string::npos
+               ? 0
+               : static_cast<pid_t>(std::strtol(shown.c_str() + at + after.size(), nullptr, 10));
+}
+
+// A stopped program whose window closes, with the hang-up ignored (nohup): the shell goes with
+// the window, the kernel continues the orphaned job, and its terminal can give no key any more,
+// so the program ends rather than waiting for ever.
+TEST(PlanimetroTerminal, a_stopped_program_whose_window_closes_ends) {
+    Shell dash = shells[1];
+    dash.program = "env --ignore-signal=HUP \"$0\"";
+    Terminal terminal(under(dash, "echo stopped; jobs -p; echo listed; read line"), programs::env());
+    ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
+    ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
+    terminal.type("\x1a");
+    const auto listed = terminal.read_until("listed\r\n");
+    ASSERT_TRUE(listed.ends_with("listed\r\n")) << testing::PrintToString(listed);
+    const pid_t program = pid_after(listed, "stopped\r\n");
+    ASSERT_GT(program, 0) << testing::PrintToString(listed);
+    terminal.hang_up();
+    for (int tries = 0; tries < 500 && !ended(program); ++tries) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(ended(program)) << "the program waits on with its window closed";
+}
+
+// A shell that edits its command line sets the terminal as its editor needs, as busybox and fish
+// do while a job runs in the background: the program reads nothing of the terminal there, so
+// what stands after the pause is what the shell gave back at fg, not the editor's modes.
+TEST(PlanimetroTerminal, the_shell_s_settings_in_the_background_are_not_taken_for_the_user_s) {
+    Terminal terminal(
+        under(shells[1],
+              "stty -icanon -echo; bg; sleep 1; stty icanon echo; echo back; sleep 0.5; fg; echo ended $?"),
+        programs::env());
+    ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
+    ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
+    terminal.type("\x1a");
+    terminal.read_until("back\r\n");
+    const auto resumed = terminal.read_until(prompt);
+    ASSERT_TRUE(resumed.ends_with(prompt)) << testing::PrintToString(resumed);
+    ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
+    terminal.type("x");
+    const auto outcome = terminal.wait();
+    EXPECT_FALSE(outcome.timed_out);
+    EXPECT_TRUE(outcome.out.ends_with(prompt + "\r\nended 0\r\n")) << testing::PrintToString(outcome.out);
+    EXPECT_TRUE(line_mode_and_echo(terminal.settings())) << "the editor's modes stayed after the pause";
+    EXPECT_TRUE(harness::same_settings(terminal.settings(), terminal.initial_settings()));
+}
+
+// In the background with SIGTTOU ignored nothing stops the program, and the terminal is still the
+// shell's: the program reads nothing that is typed there, and looks for the foreground without
+// spending the processor.
+TEST(PlanimetroTerminal, in_the_background_with_sigttou_ignored_the_shell_gets_what_is_typed) {
+    Terminal terminal(
+        in_a_job_shell("bg; read line; echo \"got $line\"; jobs; echo listed; sleep 0.5; fg; echo ended $?",
+                       "env --ignore-signal=TTOU \"$0\""),
+        programs::env());
+    ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
+    ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
+    terminal.type("\x1a");
+    const auto continued = terminal.read_until(" &\r\n");
+    ASSERT_TRUE(continued.ends_with(" &\r\n")) << testing::PrintToString(continued);
+    terminal.read_for(1000ms);
+    terminal.type("hello\n");
+    const auto listed = terminal.read_until("listed\r\n");
+    ASSERT_TRUE(listed.ends_with("listed\r\n")) << testing::PrintToString(listed);
+    EXPECT_THAT(listed, testing::HasSubstr("got hello\r\n"));
+    EXPECT_THAT(listed.substr(listed.rfind("got hello")), testing::HasSubstr("Running"));
+    const auto resumed = terminal.read_until(prompt);
+    ASSERT_TRUE(resumed.ends_with(prompt)) << testing::PrintToString(resumed);
+    key_ends_the_pause(terminal, "x", prompt + "\r\nended 0\r\n");
+    EXPECT_LT(terminal.wait().cpu, 300ms);
+}
+
+struct StopSignal {
+    const char* name;
+    Shell shell;
+    int number;
+};
+
+class StopSentByKill : public testing::TestWithParam<StopSignal> {};
+
+// SIGTTIN and SIGTTOU sent by kill stop the program as Ctrl-Z does, with the terminal given back
+// first, under the shells that repair nothing of it.
+TEST_P(StopSentByKill, gives_the_terminal_back_and_fg_brings_the_pause_back) {
+    ASSERT_NO_FATAL_FAILURE(is_installed(GetParam().shell));
+    Terminal terminal(under(GetParam().shell, "echo stopped; sleep 1; fg; echo ended STATUS"),
+                      programs::env());
+    ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
+    ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
+    terminal.signal_foreground(GetParam().number);
+    const auto stopped = terminal.read_until("stopped\r\n");
+    ASSERT_TRUE(stopped.ends_with("stopped\r\n")) << testing::PrintToString(stopped);
+    EXPECT_TRUE(line_mode_and_echo(terminal.settings())) << "the terminal stayed without echo while stopped";
+    const auto resumed = terminal.read_until(prompt);
+    ASSERT_TRUE(resumed.ends_with(prompt)) << testing::PrintToString(resumed);
+    ASSERT_NO_FATAL_FAILURE(still_waiting(terminal));
+    key_ends_the_pause(terminal, "x", prompt + "\r\nended 0\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StopSentByKill,
+                         testing::Values(StopSignal{"dash_sigttin", shells[1], SIGTTIN},
+                                         StopSignal{"dash_sigttou", shells[1], SIGTTOU},
+                                         StopSignal{"busybox_sh_sigttin", shells[2], SIGTTIN},
+                                         StopSignal{"busybox_sh_sigttou", shells[2], SIGTTOU}),
+                         programs::by_name());
+
+// After a stop, a Ctrl-Z must wait for the pause's next wait, not be lost before it: the library
+// holds the wait after the stop back two seconds, and the second Ctrl-Z lands there.
+TEST(PlanimetroTerminal, a_ctrl_z_just_before_the_wait_after_a_stop_stops_the_program) {
+    Terminal terminal(as_a_job(2, "", "\"$0\"", PLANIMETRO_DYNAMIC_PATH),
+                      programs::env({"LD_PRELOAD=" DELAYS_PRELOAD, "DELAY=second-wait"}));
+    ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
+    ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
+    terminal.type("\x1a");
+    const auto back = "fg\r\n" + job_line() + prompt;
+    const auto resumed = terminal.read_until(back);
+    ASSERT_TRUE(resumed.ends_with("stopped 148\r\n" + back)) << testing::PrintToString(resumed);
+    terminal.type("\x1a");
+    const auto again = terminal.read_until("stopped 148\r\n");
+    ASSERT_TRUE(again.ends_with(back + "\r\n[1]+  Stopped                 " + job_line() + "stopped 148\r\n"))
+        << testing::PrintToString(again);
+    EXPECT_TRUE(line_mode_and_echo(terminal.settings())) << "the terminal stayed without echo while stopped";
+    ASSERT_TRUE(terminal.read_until(back).ends_with(back));
+    key_ends_the_pause(terminal, "x", back + "\r\nended 0\r\n");
+}
+
+// A SIGTERM that comes once the key is read, before the program ends, ends it as it would
+// without the pause: the library holds the read of the key back two seconds, and the signal
+// lands there.
+TEST(PlanimetroTerminal, a_sigterm_between_the_key_and_the_end_is_not_lost) {
+    Terminal terminal({PLANIMETRO_DYNAMIC_PATH}, programs::env({"LD_PRELOAD=" DELAYS_PRELOAD, "DELAY=read"}));
+    ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
+    ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
+    terminal.type("x");
+    terminal.read_for(500ms);
+    terminal.signal(SIGTERM);
+    const auto outcome = terminal.wait();
+    EXPECT_FALSE(outcome.timed_out);
+    EXPECT_EQ(outcome.signal, SIGTERM);
+    EXPECT_TRUE(harness::same_settings(terminal.settings(), terminal.initial_settings()));
+}
+
+// Where the user turned the signal keys off (stty -isig), Ctrl-C at a terminal of another session
+// is a key like any other.
+TEST(PlanimetroTerminal, ctrl_c_is_a_key_where_the_user_turned_the_signal_keys_off) {
+    Terminal terminal(by_shell("stty -isig; setsid -w \"$0\"; echo ended $?"), programs::env());
+    ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
+    ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
+    terminal.type("\x03");
+    const auto outcome = terminal.wait();
+    EXPECT_FALSE(outcome.timed_out);
+    EXPECT_TRUE(outcome.out.ends_with(prompt + "\r\nended 0\r\n")) << testing::PrintToString(outcome.out);
+}
+
+struct SlowKey {
+    const char* name;
+    std::vector<std::string> pieces;  // typed one after another
+    std::chrono::milliseconds gap;    // between two pieces
+    std::string left;                 // what the pause must leave unread
+};
+
+class KeyOverASlowLink : public testing::TestWithParam<SlowKey> {};
+
+// Over a slow link (ssh) the bytes of one key come apart. A UTF-8 lead byte alone is never a
+// key, so a letter waits for its rest however long; an escape sequence waits for each next byte
+// as long as a lone Escape does.
+TEST_P(KeyOverASlowLink, is_still_one_key) {
+    Terminal terminal(programs::planimetro(), programs::env());
+    ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
+    ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
+    for (const auto& piece : GetParam().pieces) {
+        if (&piece != &GetParam().pieces.front()) {
+            std::this_thread::sleep_for(GetParam().gap);
+        }
+        terminal.type(piece);
+    }
+    const auto outcome = terminal.wait();
+    EXPECT_FALSE(outcome.timed_out);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(terminal.unread_input(), GetParam().left);
+    EXPECT_TRUE(harness::same_settings(terminal.settings(), terminal.initial_settings()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeyOverASlowLink,
+    testing::Values(SlowKey{"an_arrow_2_ms_apart", {"\x1b", "[", "Ay"}, 2ms, "y"},
+                    SlowKey{"an_arrow_150_ms_apart", {"\x1b", "[", "Ay"}, 150ms, "y"},
+                    SlowKey{"a_utf8_letter_600_ms_apart", {"\xC3", "\xA8y"}, 600ms, "y"},
+                    SlowKey{"an_emoji_400_ms_apart", {"\xF0", "\x9F", "\x98", "\x80y"}, 400ms, "y"}),
+    programs::by_name());
+
+// How long a lone Escape waits, as every manual page says it, in English and in Italian.
+std::chrono::milliseconds stated_escape_wait() {
+    const std::pair<std::string, std::regex> pages[] = {
+        {"planimetro.1.in",
+         std::regex(R"(Escape alone counts once nothing has followed it for ([0-9.]+) s)")},
+        {"pari.1.in", std::regex(R"(Escape alone counts once nothing has followed it for ([0-9.]+) s)")},
+        {"it/planimetro.1.in", std::regex(R"(Esc da solo vale quando per ([0-9,]+) s non lo segue nulla)")},
+        {"it/pari.1.in", std::regex(R"(Esc da solo vale quando per ([0-9,]+) s non lo segue nulla)")}};
+    std::set<std::string> stated;
+    for (const auto& [page, sentence] : pages) {
+        std::ifstream file(std::string(MAN_DIR "/") + page);
+        std::string text;
+        for (std::string line; std::getline(file, line);) {
+            text += line + " ";
+        }
+        std::smatch found;
+        EXPECT_TRUE(std::regex_search(text, found, sentence))
+            << page << " does not say how long Escape waits";
+        std::string seconds = found.empty() ? "" : found[1].str();
+        std::replace(seconds.begin(), seconds.end(), ',', '.');
+        stated.insert(seconds);
+    }
+    EXPECT_EQ(stated.size(), 1U) << "the pages say different things";
+    return std::chrono::milliseconds(std::lround(std::stod(*stated.begin()) * 1000));
+}
+
+// A lone Escape is the key once nothing has followed it for the time the pages say: not before,
+// and not much after.
+TEST(PlanimetroTerminal, a_lone_escape_is_the_key_after_the_wait_the_manual_pages_state) {
+    const auto stated = stated_escape_wait();
+    Terminal terminal(programs::planimetro(), programs::env());
+    ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
+    ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
+    const auto typed = std::chrono::steady_clock::now();
+    terminal.type("\x1b");
+    const auto outcome = terminal.wait();
+    const auto took = std::chrono::steady_clock::now() - typed;
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_GE(took, stated);
+    EXPECT_LT(took, stated + 400ms);
 }
 
 // A test that ends leaves nothing of what its terminal ran: no job of a group of its own, no
