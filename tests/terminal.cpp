@@ -772,7 +772,8 @@ struct Change {
 class SettingsWhileStopped : public testing::TestWithParam<Change> {};
 
 // What the user sets while the program is stopped is the user's, even where it is what the
-// pause itself sets: dash puts nothing back, so the terminal after the key must hold it.
+// pause itself sets: dash puts nothing back, so the terminal after the key must hold what it
+// was at fg.
 TEST_P(SettingsWhileStopped, stand_after_the_pause) {
     Terminal terminal(
         under(shells[1], "stty " + GetParam().stty + "; echo changed; sleep 0.5; fg; echo ended $?"),
@@ -796,19 +797,26 @@ TEST_P(SettingsWhileStopped, stand_after_the_pause) {
         << after.c_lflag << " for " << changed.c_lflag;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SettingsWhileStopped,
-                         testing::Values(Change{"intr_and_ixon", "intr ^X -ixon",
-                                                [](termios& settings) {
-                                                    settings.c_cc[VINTR] = 0x18;
-                                                    settings.c_iflag &= ~static_cast<tcflag_t>(IXON);
-                                                }},
-                                         Change{"the_same_as_the_pause_own", "-icanon -echo min 1 time 0",
-                                                [](termios& settings) {
-                                                    settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-                                                    settings.c_cc[VMIN] = 1;
-                                                    settings.c_cc[VTIME] = 0;
-                                                }}),
-                         programs::by_name());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsWhileStopped,
+    testing::Values(Change{"intr_and_ixon", "intr ^X -ixon",
+                           [](termios& settings) {
+                               settings.c_cc[VINTR] = 0x18;
+                               settings.c_iflag &= ~static_cast<tcflag_t>(IXON);
+                           }},
+                    Change{"the_same_as_the_pause_own", "-icanon -echo min 1 time 0",
+                           [](termios& settings) {
+                               settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+                               settings.c_cc[VMIN] = 1;
+                               settings.c_cc[VTIME] = 0;
+                           }},
+                    // A shell that edits its command line while the job runs in the background
+                    // sets the terminal as its editor needs, as busybox and fish do, and gives
+                    // it back before fg: the program reads nothing of the terminal there, so
+                    // the editor's modes are not taken for the user's.
+                    Change{"the_line_editor_s_in_the_background",
+                           "-isig -icanon -echo; bg; sleep 1; stty isig icanon echo", [](termios&) {}}),
+    programs::by_name());
 
 // SIGSTOP cannot be caught, and a shell without a terminal of its own puts nothing back: at fg
 // the shell's lines have pushed the prompt away all the same, so it is written again.
@@ -921,29 +929,6 @@ TEST(PlanimetroTerminal, a_stopped_program_whose_window_closes_ends) {
         std::this_thread::sleep_for(10ms);
     }
     EXPECT_TRUE(ended(program)) << "the program waits on with its window closed";
-}
-
-// A shell that edits its command line sets the terminal as its editor needs, as busybox and fish
-// do while a job runs in the background: the program reads nothing of the terminal there, so
-// what stands after the pause is what the shell gave back at fg, not the editor's modes.
-TEST(PlanimetroTerminal, the_shell_s_settings_in_the_background_are_not_taken_for_the_user_s) {
-    Terminal terminal(
-        under(shells[1],
-              "stty -icanon -echo; bg; sleep 1; stty icanon echo; echo back; sleep 0.5; fg; echo ended $?"),
-        programs::env());
-    ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
-    ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
-    terminal.type("\x1a");
-    terminal.read_until("back\r\n");
-    const auto resumed = terminal.read_until(prompt);
-    ASSERT_TRUE(resumed.ends_with(prompt)) << testing::PrintToString(resumed);
-    ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
-    terminal.type("x");
-    const auto outcome = terminal.wait();
-    EXPECT_FALSE(outcome.timed_out);
-    EXPECT_TRUE(outcome.out.ends_with(prompt + "\r\nended 0\r\n")) << testing::PrintToString(outcome.out);
-    EXPECT_TRUE(line_mode_and_echo(terminal.settings())) << "the editor's modes stayed after the pause";
-    EXPECT_TRUE(harness::same_settings(terminal.settings(), terminal.initial_settings()));
 }
 
 // In the background with SIGTTOU ignored nothing stops the program, and the terminal is still the
