@@ -20,6 +20,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 namespace harness {
 
 namespace {
@@ -339,13 +341,19 @@ Terminal::~Terminal() {
 
 std::string Terminal::read_until(std::string_view tail, std::chrono::milliseconds timeout) {
     const auto deadline = clock::now() + timeout;
-    while (!std::string_view(seen_).ends_with(tail)) {
+    auto found = seen_.find(tail, waited_);
+    while (found == std::string::npos) {
         pollfd fd{master_, POLLIN, 0};
         if (poll(&fd, 1, remaining_ms(deadline)) <= 0 || !drain(master_, seen_)) {
-            break;
+            ADD_FAILURE() << "waited " << timeout.count() << " ms for "
+                          << testing::PrintToString(std::string(tail)) << "; after the last wait came "
+                          << testing::PrintToString(seen_.substr(waited_));
+            return seen_;
         }
+        found = seen_.find(tail, waited_);
     }
-    return seen_;
+    waited_ = found + tail.size();
+    return seen_.substr(0, waited_);
 }
 
 std::string Terminal::read_for(std::chrono::milliseconds span) {

@@ -53,8 +53,9 @@ public:
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
 
-    // What the program wrote to the terminal so far, after waiting until it ends in `tail`.
-    // Returns all of it even when `tail` never comes.
+    // Waits until `tail` comes in what the program writes after the last tail waited for, and
+    // returns what the terminal showed up to the end of it. A wait that does not see it fails
+    // the test there, naming what it waited for and what came, and returns all that came.
     std::string read_until(std::string_view tail, std::chrono::milliseconds timeout = 5000ms);
     // Collects what comes for a while.
     std::string read_for(std::chrono::milliseconds span);
@@ -88,6 +89,7 @@ private:
     Outcome outcome_;
     termios initial_{};
     std::string seen_;
+    std::size_t waited_ = 0;  // where in seen_ the last tail waited for ends
 };
 
 // Whether two terminal settings agree in every flag and control character.

@@ -1,5 +1,6 @@
 // The programs on a terminal: the pause waits for one key, and the terminal is left as found.
 #include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -579,7 +580,7 @@ TEST_P(PariAccent, verdict_letter_follows_the_terminal_character_set) {
     terminal.read_until("primo numero\r\n");
     terminal.type("4\n");
     terminal.read_until(prompt);
-    terminal.wait_until_off(ECHO);
+    ASSERT_TRUE(terminal.wait_until_off(ECHO));
     terminal.type("x");
     const auto outcome = terminal.wait();
     EXPECT_EQ(outcome.status, 0);
@@ -775,9 +776,8 @@ class SettingsWhileStopped : public testing::TestWithParam<Change> {};
 // pause itself sets: dash puts nothing back, so the terminal after the key must hold what it
 // was at fg.
 TEST_P(SettingsWhileStopped, stand_after_the_pause) {
-    Terminal terminal(
-        under(shells[1], "stty " + GetParam().stty + "; echo changed; sleep 0.5; fg; echo ended $?"),
-        programs::env());
+    Terminal terminal(under(shells[1], "stty " + GetParam().stty + "; echo changed; fg; echo ended $?"),
+                      programs::env());
     ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
     ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
     terminal.type("\x1a");
@@ -936,7 +936,7 @@ TEST(PlanimetroTerminal, a_stopped_program_whose_window_closes_ends) {
 // spending the processor.
 TEST(PlanimetroTerminal, in_the_background_with_sigttou_ignored_the_shell_gets_what_is_typed) {
     Terminal terminal(
-        in_a_job_shell("bg; read line; echo \"got $line\"; jobs; echo listed; sleep 0.5; fg; echo ended $?",
+        in_a_job_shell("bg; read line; echo \"got $line\"; jobs; echo listed; fg; echo ended $?",
                        "env --ignore-signal=TTOU \"$0\""),
         programs::env());
     ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
@@ -1114,6 +1114,16 @@ TEST(PlanimetroTerminal, a_lone_escape_is_the_key_after_the_wait_the_manual_page
     EXPECT_EQ(outcome.status, 0);
     EXPECT_GE(took, stated);
     EXPECT_LT(took, stated + 400ms);
+}
+
+// A wait sees its text wherever it comes after the last one waited for, even with more behind
+// it in the same burst; one that does not see it fails there, naming what it waited for.
+TEST(Harness, a_wait_for_text_sees_it_in_a_burst_and_fails_when_it_never_comes) {
+    Terminal terminal(by_shell("echo one; echo two; sleep 5"), programs::env());
+    EXPECT_EQ(terminal.read_until("one\r\n"), "one\r\n");
+    EXPECT_NONFATAL_FAILURE(terminal.read_until("one\r\n", 300ms),
+                            "ms for \"one\\r\\n\"; after the last wait came \"two\\r\\n\"");
+    EXPECT_EQ(terminal.read_until("two\r\n"), "one\r\ntwo\r\n");
 }
 
 // A test that ends leaves nothing of what its terminal ran: no job of a group of its own, no

@@ -92,13 +92,22 @@ TEST(WineScreen, renders_blanks_drawn_as_cursor_movements_and_drops_cursor_visib
               "a b  c\n\xc3\xa8");
 }
 
-// Waits until the screen ends with `tail`; gives the screen either way.
-std::string screen_until(Terminal& terminal, std::string_view tail) {
+// What the screen shows once it ends with `tail`, or after 30 s.
+std::string screen_after(Terminal& terminal, std::string_view tail) {
     const auto deadline = std::chrono::steady_clock::now() + 30s;
     std::string screen;
     while (!(screen = on_screen(terminal.read_for(50ms))).ends_with(tail) &&
            std::chrono::steady_clock::now() < deadline) {
     }
+    return screen;
+}
+
+// Waits until the screen ends with `tail`, and fails there, naming it, when it never does.
+std::string screen_until(Terminal& terminal, std::string_view tail) {
+    auto screen = screen_after(terminal, tail);
+    EXPECT_TRUE(screen.ends_with(tail))
+        << "waited 30 s for the screen to end in " << testing::PrintToString(std::string(tail))
+        << "; it shows " << testing::PrintToString(screen);
     return screen;
 }
 
@@ -110,7 +119,9 @@ std::unique_ptr<Terminal> at_console(const std::vector<std::string>& command,
                                      const std::vector<std::string>& env, std::string_view opening) {
     for (int start = 1;; ++start) {
         auto terminal = std::make_unique<Terminal>(command, env);
-        if (!screen_until(*terminal, opening).empty() || start == 3) {
+        const auto screen = screen_after(*terminal, opening);
+        if (!screen.empty() || start == 3) {
+            EXPECT_TRUE(screen.ends_with(opening)) << testing::PrintToString(screen);
             return terminal;
         }
         std::cerr << "start " << start << ": Wine showed nothing at the console\n";
@@ -121,7 +132,7 @@ std::unique_ptr<Terminal> at_console(const std::vector<std::string>& command,
 // terminal's own line editing, which turns Enter into a line feed that the console does not take
 // for Enter.
 void type_at_console(Terminal& terminal, std::string_view keys) {
-    terminal.wait_until_off(ICANON, 30s);
+    EXPECT_TRUE(terminal.wait_until_off(ICANON, 30s)) << "Wine's console never read the terminal key by key";
     terminal.type(keys);
 }
 
