@@ -7,7 +7,6 @@
 #include <cstring>
 #include <cwchar>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -17,6 +16,7 @@
 #include <unistd.h>
 
 #include "console.hpp"
+#include "impostazioni.hpp"
 
 namespace console {
 
@@ -87,11 +87,6 @@ Terminale terminale() {
         return gruppo == getpgrp() ? Terminale::primopiano : Terminale::sfondo;
     }
     return errno == ENOTTY ? Terminale::altrui : Terminale::perso;
-}
-
-bool stesseimpostazioni(const struct termios& a, const struct termios& b) {
-    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-           a.c_lflag == b.c_lflag && std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc));
 }
 
 // How long the rest of an escape sequence may take: a terminal sends it at once, a slow link a

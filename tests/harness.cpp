@@ -24,6 +24,16 @@
 
 namespace harness {
 
+bool ended(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) {
+        return true;
+    }
+    const auto name_end = line.rfind(')');
+    return name_end != std::string::npos && line.compare(name_end, 3, ") Z") == 0;
+}
+
 namespace {
 
 using clock = std::chrono::steady_clock;
@@ -82,15 +92,6 @@ std::chrono::microseconds cpu_time(const rusage& usage) {
     return micro(usage.ru_utime) + micro(usage.ru_stime);
 }
 
-// Whether the process is dead already, waiting for its parent to take its status.
-bool zombie(const std::string& pid) {
-    std::ifstream stat("/proc/" + pid + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const auto name_end = line.rfind(')');
-    return name_end != std::string::npos && line.compare(name_end, 3, ") Z") == 0;
-}
-
 // The processes of session `session`, and those of other sessions that hold `terminal` open
 // (setsid, su -c): the pids that /proc shows. A terminal is known by its number and by the
 // pseudo-terminal file system it is on, as each container has one of its own.
@@ -102,7 +103,7 @@ std::vector<pid_t> on_the_terminal(pid_t session, const struct stat& terminal) {
     }
     while (const dirent* entry = readdir(proc)) {
         const pid_t pid = static_cast<pid_t>(std::strtol(entry->d_name, nullptr, 10));
-        if (pid <= 0 || pid == getpid() || zombie(entry->d_name)) {
+        if (pid <= 0 || pid == getpid() || ended(pid)) {
             continue;
         }
         bool holds = getsid(pid) == session;
@@ -461,11 +462,6 @@ std::string Terminal::unread_input() const {
         fail("read from terminal");
     }
     return bytes;
-}
-
-bool same_settings(const termios& a, const termios& b) {
-    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-           a.c_lflag == b.c_lflag && std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc));
 }
 
 }  // namespace harness

@@ -9,6 +9,8 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include "impostazioni.hpp"
+
 namespace harness {
 
 using namespace std::chrono_literals;
@@ -93,6 +95,9 @@ private:
 };
 
 // Whether two terminal settings agree in every flag and control character.
-bool same_settings(const termios& a, const termios& b);
+using console::stesseimpostazioni;
+
+// Whether process `pid` has ended: gone, or dead and waiting for its parent to take its status.
+bool ended(pid_t pid);
 
 }  // namespace harness

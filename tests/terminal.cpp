@@ -46,7 +46,7 @@ void key_ends_the_pause(Terminal& terminal, std::string_view key, const std::str
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err, "");
     EXPECT_TRUE(outcome.out.ends_with(tail)) << outcome.out;
-    EXPECT_TRUE(harness::same_settings(terminal.settings(), terminal.initial_settings()));
+    EXPECT_TRUE(harness::stesseimpostazioni(terminal.settings(), terminal.initial_settings()));
 }
 
 TEST(PlanimetroTerminal, wrong_choice_waits_for_one_key_without_echo_or_enter) {
@@ -115,7 +115,7 @@ TEST_P(PauseEndsBySignal, dies_of_that_signal_with_the_terminal_restored) {
     const auto outcome = terminal.wait();
     EXPECT_FALSE(outcome.timed_out);
     EXPECT_EQ(outcome.signal, GetParam().number);
-    EXPECT_TRUE(harness::same_settings(terminal.settings(), terminal.initial_settings()));
+    EXPECT_TRUE(harness::stesseimpostazioni(terminal.settings(), terminal.initial_settings()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -277,7 +277,7 @@ TEST_P(StoppedAtThePause, a_signal_ends_the_stopped_job) {
     const auto after_the_stop = outcome.out.substr(stop + stopped.size());
     EXPECT_THAT(after_the_stop, testing::HasSubstr(GetParam().reported));
     EXPECT_THAT(after_the_stop, testing::Not(testing::HasSubstr("Stopped"))) << "the job is still stopped";
-    EXPECT_TRUE(harness::same_settings(terminal.settings(), terminal.initial_settings()));
+    EXPECT_TRUE(harness::stesseimpostazioni(terminal.settings(), terminal.initial_settings()));
 }
 
 // bash continues a stopped job after SIGTERM and SIGHUP; another signal waits for a continue.
@@ -378,7 +378,7 @@ TEST(PlanimetroTerminal, a_stop_inside_the_fatal_handler_leaves_the_terminal_res
     terminal.type("\x1a");
     const auto outcome = terminal.wait(10s);
     EXPECT_FALSE(outcome.timed_out);
-    EXPECT_TRUE(harness::same_settings(terminal.settings(), terminal.initial_settings()))
+    EXPECT_TRUE(harness::stesseimpostazioni(terminal.settings(), terminal.initial_settings()))
         << testing::PrintToString(outcome.out);
 }
 
@@ -398,7 +398,7 @@ TEST(PlanimetroTerminal, a_key_typed_ahead_ends_the_pause) {
     EXPECT_TRUE(outcome.out.ends_with("un triangolo\r\nHai sbagliato  a scrivere\r\n" + prompt + "\r\n"))
         << outcome.out;
     EXPECT_EQ(terminal.unread_input(), "y");
-    EXPECT_TRUE(harness::same_settings(terminal.settings(), quiet));
+    EXPECT_TRUE(harness::stesseimpostazioni(terminal.settings(), quiet));
 }
 
 struct Key {
@@ -438,7 +438,7 @@ TEST_P(OneKey, the_pause_takes_one_key_and_leaves_the_rest) {
     EXPECT_EQ(outcome.status, 0);
     EXPECT_TRUE(outcome.out.ends_with(prompt + "\r\n")) << testing::PrintToString(outcome.out);
     EXPECT_EQ(terminal.unread_input(), GetParam().left);
-    EXPECT_TRUE(harness::same_settings(terminal.settings(), terminal.initial_settings()));
+    EXPECT_TRUE(harness::stesseimpostazioni(terminal.settings(), terminal.initial_settings()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -514,7 +514,7 @@ TEST_P(PlanimetroArea, pauses_after_the_area_only_where_the_window_closes_with_t
         const auto outcome = terminal.wait();
         EXPECT_FALSE(outcome.timed_out) << "the program waited on the area path";
         EXPECT_EQ(outcome.status, 0);
-        EXPECT_TRUE(harness::same_settings(terminal.settings(), terminal.initial_settings()));
+        EXPECT_TRUE(harness::stesseimpostazioni(terminal.settings(), terminal.initial_settings()));
     }
 }
 
@@ -685,7 +685,7 @@ TEST_P(PauseUnderShells, ctrl_c_ends_the_program_with_the_terminal_restored) {
     EXPECT_FALSE(outcome.timed_out);
     EXPECT_TRUE(outcome.signal == SIGINT || outcome.status == 130 || outcome.out.ends_with("ended 130\r\n"))
         << testing::PrintToString(outcome.out);
-    EXPECT_TRUE(harness::same_settings(terminal.settings(), terminal.initial_settings()));
+    EXPECT_TRUE(harness::stesseimpostazioni(terminal.settings(), terminal.initial_settings()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PauseUnderShells, testing::ValuesIn(shells), programs::by_name());
@@ -759,7 +759,7 @@ TEST_P(PauseEndsUnderShells, the_program_dies_of_the_signal_with_the_terminal_re
     EXPECT_TRUE(outcome.signal == GetParam().number || outcome.status == 128 + GetParam().number ||
                 outcome.out.ends_with(ended))
         << testing::PrintToString(outcome.out);
-    EXPECT_TRUE(harness::same_settings(terminal.settings(), terminal.initial_settings()));
+    EXPECT_TRUE(harness::stesseimpostazioni(terminal.settings(), terminal.initial_settings()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PauseEndsUnderShells, testing::ValuesIn(endings()), programs::by_name());
@@ -792,7 +792,7 @@ TEST_P(SettingsWhileStopped, stand_after_the_pause) {
     auto changed = terminal.initial_settings();
     GetParam().expected(changed);
     const auto after = terminal.settings();
-    EXPECT_TRUE(harness::same_settings(after, changed))
+    EXPECT_TRUE(harness::stesseimpostazioni(after, changed))
         << "intr " << static_cast<int>(after.c_cc[VINTR]) << ", ixon " << (after.c_iflag & IXON) << ", lflag "
         << after.c_lflag << " for " << changed.c_lflag;
 }
@@ -850,7 +850,7 @@ TEST(PlanimetroTerminal, ctrl_c_on_a_terminal_of_another_session_ends_the_progra
     const auto outcome = terminal.wait();
     EXPECT_FALSE(outcome.timed_out) << "the program is still waiting";
     EXPECT_TRUE(outcome.out.ends_with("got hello\r\n")) << testing::PrintToString(outcome.out);
-    EXPECT_TRUE(harness::same_settings(terminal.settings(), terminal.initial_settings()));
+    EXPECT_TRUE(harness::stesseimpostazioni(terminal.settings(), terminal.initial_settings()));
 }
 
 // A parent may leave standard input non-blocking: the pause waits for its key all the same,
@@ -886,13 +886,6 @@ TEST(PlanimetroTerminal, a_hang_up_that_is_ignored_ends_the_pause) {
     EXPECT_EQ(outcome.err, "planimetro: errore di scrittura sull'output standard\n");
 }
 
-// Whether process `pid` has ended: gone, or dead and waiting for its parent.
-bool ended(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    return !std::getline(stat, line) || line.find(") Z ") != std::string::npos;
-}
-
 // Leading a session of its own with no terminal (setsid, a service): no window closes with the
 // program, so the area needs no pause, and no prompt goes into the pipe.
 TEST(PlanimetroSession, leading_a_session_without_a_terminal_the_area_has_no_pause) {
@@ -925,10 +918,10 @@ TEST(PlanimetroTerminal, a_stopped_program_whose_window_closes_ends) {
     const pid_t program = pid_after(listed, "stopped\r\n");
     ASSERT_GT(program, 0) << testing::PrintToString(listed);
     terminal.hang_up();
-    for (int tries = 0; tries < 500 && !ended(program); ++tries) {
+    for (int tries = 0; tries < 500 && !harness::ended(program); ++tries) {
         std::this_thread::sleep_for(10ms);
     }
-    EXPECT_TRUE(ended(program)) << "the program waits on with its window closed";
+    EXPECT_TRUE(harness::ended(program)) << "the program waits on with its window closed";
 }
 
 // In the background with SIGTTOU ignored nothing stops the program, and the terminal is still the
@@ -1022,7 +1015,7 @@ TEST(PlanimetroTerminal, a_sigterm_between_the_key_and_the_end_is_not_lost) {
     const auto outcome = terminal.wait();
     EXPECT_FALSE(outcome.timed_out);
     EXPECT_EQ(outcome.signal, SIGTERM);
-    EXPECT_TRUE(harness::same_settings(terminal.settings(), terminal.initial_settings()));
+    EXPECT_TRUE(harness::stesseimpostazioni(terminal.settings(), terminal.initial_settings()));
 }
 
 // Where the user turned the signal keys off (stty -isig), Ctrl-C at a terminal of another session
@@ -1063,7 +1056,7 @@ TEST_P(KeyOverASlowLink, is_still_one_key) {
     EXPECT_FALSE(outcome.timed_out);
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(terminal.unread_input(), GetParam().left);
-    EXPECT_TRUE(harness::same_settings(terminal.settings(), terminal.initial_settings()));
+    EXPECT_TRUE(harness::stesseimpostazioni(terminal.settings(), terminal.initial_settings()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1143,10 +1136,10 @@ TEST(Harness, a_terminal_that_goes_ends_all_it_ran) {
         ASSERT_EQ(started.size(), 3U) << shown;
     }
     for (const pid_t pid : started) {
-        for (int tries = 0; tries < 100 && !ended(pid); ++tries) {
+        for (int tries = 0; tries < 100 && !harness::ended(pid); ++tries) {
             std::this_thread::sleep_for(10ms);
         }
-        EXPECT_TRUE(ended(pid)) << pid << " is still there";
+        EXPECT_TRUE(harness::ended(pid)) << pid << " is still there";
     }
 }
 
