@@ -5,6 +5,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <cwchar>
 #include <iostream>
 #include <string>
@@ -92,16 +93,28 @@ Terminale terminale() {
 // How long the rest of an escape sequence may take: a terminal sends it at once, a slow link a
 // little apart; after that, a lone Escape is the Escape key.
 constexpr timespec restoescape{0, 300'000'000};
-constexpr std::size_t tastomassimo = 32;
+constexpr std::size_t tastomassimo = 64;
 constexpr std::string_view aperturaincolla = "\x1b[200~";
 constexpr std::string_view chiusuraincolla = "\x1b[201~";
 
-// Whether the terminal's keys come in UTF-8: where the locale says so, and where it says
-// nothing of bytes beyond ASCII (the C locale), as terminals send UTF-8 there too.
-bool tastiutf8() {
+// How the terminal's keys come: in UTF-8 where the locale says so; as UTF-8 too where it says
+// nothing of bytes beyond ASCII (the C locale), since terminals send UTF-8 there, but with no
+// promise that the rest of a letter comes; else as the locale's character set has them.
+enum class Caratteri { utf8, nondetti, locale };
+
+Caratteri caratteri() {
     static_cast<void>(std::setlocale(LC_CTYPE, ""));
     const char* insieme = nl_langinfo(CODESET);
-    return std::strcmp(insieme, "UTF-8") == 0 || std::strcmp(insieme, "ANSI_X3.4-1968") == 0;
+    if (std::strcmp(insieme, "UTF-8") == 0) {
+        return Caratteri::utf8;
+    }
+    return std::strcmp(insieme, "ANSI_X3.4-1968") == 0 ? Caratteri::nondetti : Caratteri::locale;
+}
+
+timespec adesso() {
+    timespec ora{};
+    clock_gettime(CLOCK_MONOTONIC, &ora);
+    return ora;
 }
 
 // One key as its bytes come: a letter beyond ASCII is several bytes, an arrow or a function
@@ -109,10 +122,11 @@ bool tastiutf8() {
 // comes after the key is left for whoever reads next, as the Windows console keeps it.
 class Tasto {
 public:
-    explicit Tasto(bool utf8) : utf8_(utf8) {}
+    explicit Tasto(Caratteri insieme) : insieme_(insieme) {}
 
     // Takes the next byte; whether the key is whole with it.
     bool aggiungi(char byte) {
+        ultimo_ = adesso();
         if (incolla_) {
             coda_ += byte;
             if (coda_.size() > chiusuraincolla.size()) {
@@ -121,7 +135,7 @@ public:
             return coda_ == chiusuraincolla;
         }
         byte_ += byte;
-        if (!intero()) {
+        if (!intero(byte_)) {
             return byte_.size() == tastomassimo;
         }
         incolla_ = byte_ == aperturaincolla;
@@ -130,36 +144,51 @@ public:
 
     bool vuoto() const { return byte_.empty(); }
 
-    // How long the next byte may take: without limit for the first, and within a letter, as a
-    // lead byte alone is never a key; within an escape sequence or a paste, restoescape.
-    const timespec* limite() const { return !vuoto() && byte_[0] == '\x1b' ? &restoescape : nullptr; }
+    // How long the next byte may take, counted from the last one, in `resto`: without limit for
+    // the first byte, within a letter (a lead byte alone is never a key) and within a paste
+    // (the terminal always ends it); restoescape within an escape sequence, and within a letter
+    // that the locale says nothing of.
+    const timespec* limite(timespec& resto) const {
+        const bool conlimite =
+            !vuoto() && !incolla_ && (byte_[0] == '\x1b' || insieme_ == Caratteri::nondetti);
+        if (!conlimite) {
+            return nullptr;
+        }
+        const timespec ora = adesso();
+        const auto nano = [](const timespec& t) { return t.tv_sec * 1'000'000'000LL + t.tv_nsec; };
+        const long long manca = std::max(0LL, nano(ultimo_) + nano(restoescape) - nano(ora));
+        resto = {static_cast<time_t>(manca / 1'000'000'000LL), static_cast<long>(manca % 1'000'000'000LL)};
+        return &resto;
+    }
 
 private:
-    bool intero() const {
-        if (byte_[0] != '\x1b') {
-            return lettera(byte_);
+    bool intero(std::string_view tasto) const {
+        if (tasto[0] != '\x1b') {
+            return lettera(tasto);
         }
-        // Escape alone, Alt with a key (Escape and that key), SS3 and its letter, CSI up to
-        // its final byte, and the Linux console's F1 to F5, ESC [ [ and a letter.
-        if (byte_.size() < 2) {
+        // Escape alone; Alt with a key or with an escape sequence (Escape before it); SS3 and
+        // CSI up to their final byte, after any parameters; and the Linux console's F1 to F5,
+        // ESC [ [ and a letter.
+        if (tasto.size() < 2) {
             return false;
         }
-        if (byte_[1] == 'O') {
-            return byte_.size() == 3;
+        if (tasto[1] == '\x1b') {
+            return intero(tasto.substr(1));
         }
-        if (byte_[1] == '[') {
-            if (byte_.size() > 2 && byte_[2] == '[') {
-                return byte_.size() == 4;
-            }
-            const auto ultimo = static_cast<unsigned char>(byte_.back());
-            return byte_.size() > 2 && ultimo >= 0x40 && ultimo <= 0x7E;
+        if (tasto[1] != 'O' && tasto[1] != '[') {
+            return lettera(tasto.substr(1));
         }
-        return lettera(std::string_view(byte_).substr(1));
+        if (tasto.size() > 2 && tasto.substr(0, 3) == "\x1b[[") {
+            return tasto.size() == 4;
+        }
+        // Parameters and intermediates are 0x20 to 0x3F; anything else ends the sequence.
+        const auto ultimo = static_cast<unsigned char>(tasto.back());
+        return tasto.size() > 2 && (ultimo < 0x20 || ultimo > 0x3F);
     }
 
     // Whether `testo` holds a whole letter of the terminal's character set.
     bool lettera(std::string_view testo) const {
-        if (!utf8_) {
+        if (insieme_ == Caratteri::locale) {
             std::mbstate_t stato{};
             return std::mbrlen(testo.data(), testo.size(), &stato) != static_cast<std::size_t>(-2);
         }
@@ -175,8 +204,9 @@ private:
         return testo.size() >= lunghezza || !std::all_of(testo.begin() + 1, testo.end(), seguito);
     }
 
-    bool utf8_;
+    Caratteri insieme_;
     std::string byte_;
+    timespec ultimo_{};  // when the last byte came
     bool incolla_ = false;
     std::string coda_;  // the last bytes of a paste, to see its end
 };
@@ -198,6 +228,10 @@ public:
         }
         sigaddset(&bloccati, SIGCONT);
         sigprocmask(SIG_BLOCK, &bloccati, &attesa_);
+        // The wait lets a continue through even where the program was started with it blocked:
+        // blocking it does not keep the program stopped either.
+        lasciati_ = attesa_;
+        sigdelset(&lasciati_, SIGCONT);
         fatale = 0;
         arresto = 0;
         ripresa = 0;
@@ -239,7 +273,7 @@ public:
 
     void attenditasto() {
         const bool invitosulterminale = isatty(STDOUT_FILENO) == 1;
-        Tasto tasto(tastiutf8());
+        Tasto tasto(caratteri());
         bool raccogli = false;   // the next wait takes only the signals that came during a stop
         bool ridisegna = false;  // the prompt goes again once the pause is in force
         for (;;) {
@@ -248,6 +282,7 @@ public:
             // the background for the foreground; at the terminal for a key, with the pause's
             // settings in force. A terminal that can give no key ends the pause.
             constexpr timespec subito{0, 0};
+            timespec resto{};
             pollfd ingresso{STDIN_FILENO, POLLIN, 0};
             nfds_t descrittori = 0;
             const timespec* limite = &subito;
@@ -257,7 +292,9 @@ public:
                     break;
                 }
                 if (stato == Terminale::sfondo) {
-                    chiediprimopiano();
+                    if (!chiediprimopiano()) {
+                        break;
+                    }
                     ridisegna = true;
                     limite = &sfondoriprova;
                 } else {
@@ -269,12 +306,12 @@ public:
                     }
                     ridisegna = false;
                     descrittori = 1;
-                    limite = tasto.limite();
+                    limite = tasto.limite(resto);
                 }
             }
             const bool raccolta = raccogli;
             raccogli = false;
-            const int pronti = ppoll(&ingresso, descrittori, limite, &attesa_);
+            const int pronti = ppoll(&ingresso, descrittori, limite, &lasciati_);
             const int errore = errno;
 
             // The signals that came, each saying what the loop does next.
@@ -408,16 +445,22 @@ private:
 
     // In the background the terminal is the shell's: the program reads and writes nothing of
     // it, and stops as a job that touches it would, by SIGTTOU to its process group, until the
-    // shell brings it to the foreground. Where SIGTTOU is ignored or blocked, or the group is
-    // orphaned, nothing stops it, and the loop looks again a little later: a shell brings a
-    // running job to the foreground without a continue.
-    void chiediprimopiano() {
-        if (intercettati_[SIGTTOU] && sigismember(&attesa_, SIGTTOU) == 0) {
-            static_cast<void>(std::signal(SIGTTOU, SIG_DFL));
-            static_cast<void>(kill(0, SIGTTOU));
-            lasciapassare(SIGTTOU);
-            installa(SIGTTOU, annotaarresto);
+    // shell brings it to the foreground. Where SIGTTOU is ignored or blocked nothing stops it,
+    // and the loop looks again a little later: a shell brings a running job to the foreground
+    // without a continue. False where the group is orphaned: the kernel lets the stop go, no
+    // shell is left to bring the program back, and no key can come.
+    bool chiediprimopiano() {
+        if (!intercettati_[SIGTTOU] || sigismember(&attesa_, SIGTTOU) == 1) {
+            return true;
         }
+        static_cast<void>(std::signal(SIGTTOU, SIG_DFL));
+        static_cast<void>(kill(0, SIGTTOU));
+        lasciapassare(SIGTTOU);
+        installa(SIGTTOU, annotaarresto);
+        // Stopped and continued, the program has the continue waiting, blocked, for the loop.
+        sigset_t attesi;
+        sigpending(&attesi);
+        return sigismember(&attesi, SIGCONT) == 1;
     }
 
     // TCSANOW: what was typed after the key stays for whoever reads next.
@@ -483,7 +526,8 @@ private:
     bool inforza_ = false;     // the pause's settings are on the terminal
     bool verifica_ = false;    // a continue came: they may have been changed meanwhile
     bool altrui_ = false;
-    sigset_t attesa_{};  // the signal mask from before the pause, the one its wait lets through
+    sigset_t attesa_{};    // the signal mask from before the pause
+    sigset_t lasciati_{};  // the one its wait lets through
     struct sigaction precedenti_[NSIG] {};
     bool intercettati_[NSIG]{};
 };

@@ -246,6 +246,8 @@ const Suspension suspensions[] = {
      "checked\r\n",
      {},
      "env --ignore-signal=TTOU \"$0\""},
+    // Started with SIGCONT blocked: the pause must see the continue all the same.
+    {"with_sigcont_blocked", 1, "", "stopped 148\r\n", {}, "env --block-signal=CONT \"$0\""},
     // The prompt went to a pipe (`planimetro | cat -v`): the screen has lost nothing of it.
     {"output_to_a_pipe", 1, "", "stopped 148\r\n", {}, "\"$0\" | cat -v", programs::planimetro()[0], false},
 };
@@ -451,6 +453,13 @@ INSTANTIATE_TEST_SUITE_P(
                     Key{"f1", "\x1bOPy", "y"},
                     // The Linux console's F1 to F5.
                     Key{"linux_console_f1", "\x1b[[Ay", "y"}, Key{"linux_console_f5", "\x1b[[Ey", "y"},
+                    // Alt with an arrow, as terminals that send Alt as Escape do; SS3 with a
+                    // modifier; a long CSI.
+                    Key{"alt_up", "\x1b\x1b[Ay", "y"}, Key{"ss3_with_a_modifier", "\x1bO2Py", "y"},
+                    Key{"a_csi_of_40_bytes", "\x1b[" + std::string(37, '1') + "~y", "y"},
+                    // In the C locale a lead byte whose rest never comes is a key once nothing
+                    // has followed it for a moment.
+                    Key{"a_lone_lead_byte_in_the_c_locale", "\xE9", ""},
                     // A paste, where the shell left bracketing on: all of it.
                     Key{"a_bracketed_paste", "\x1b[200~echo PASTED\x1b[201~y", "y"},
                     Key{"f5", "\x1b[15~y", "y"}, Key{"alt_x", "\x1bxy", "y"},
@@ -1035,15 +1044,17 @@ struct SlowKey {
     std::vector<std::string> pieces;  // typed one after another
     std::chrono::milliseconds gap;    // between two pieces
     std::string left;                 // what the pause must leave unread
+    std::string locale = "LC_ALL=C.UTF-8";
 };
 
 class KeyOverASlowLink : public testing::TestWithParam<SlowKey> {};
 
-// Over a slow link (ssh) the bytes of one key come apart. A UTF-8 lead byte alone is never a
-// key, so a letter waits for its rest however long; an escape sequence waits for each next byte
-// as long as a lone Escape does.
+// Over a slow link (ssh) the bytes of one key come apart. In a UTF-8 locale a lead byte alone
+// is never a key, so a letter waits for its rest however long; an escape sequence, and a letter
+// in the C locale, which promises no UTF-8, wait for each next byte as long as a lone Escape
+// does.
 TEST_P(KeyOverASlowLink, is_still_one_key) {
-    Terminal terminal(programs::planimetro(), programs::env());
+    Terminal terminal(programs::planimetro(), programs::env({}, GetParam().locale));
     ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
     ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
     for (const auto& piece : GetParam().pieces) {
@@ -1061,10 +1072,14 @@ TEST_P(KeyOverASlowLink, is_still_one_key) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, KeyOverASlowLink,
-    testing::Values(SlowKey{"an_arrow_2_ms_apart", {"\x1b", "[", "Ay"}, 2ms, "y"},
-                    SlowKey{"an_arrow_150_ms_apart", {"\x1b", "[", "Ay"}, 150ms, "y"},
-                    SlowKey{"a_utf8_letter_600_ms_apart", {"\xC3", "\xA8y"}, 600ms, "y"},
-                    SlowKey{"an_emoji_400_ms_apart", {"\xF0", "\x9F", "\x98", "\x80y"}, 400ms, "y"}),
+    testing::Values(
+        SlowKey{"an_arrow_2_ms_apart", {"\x1b", "[", "Ay"}, 2ms, "y"},
+        SlowKey{"an_arrow_150_ms_apart", {"\x1b", "[", "Ay"}, 150ms, "y"},
+        SlowKey{"a_utf8_letter_600_ms_apart", {"\xC3", "\xA8y"}, 600ms, "y"},
+        SlowKey{"an_emoji_400_ms_apart", {"\xF0", "\x9F", "\x98", "\x80y"}, 400ms, "y"},
+        SlowKey{"a_utf8_letter_150_ms_apart_in_the_c_locale", {"\xC3", "\xA8y"}, 150ms, "y", "LC_ALL=C"},
+        // A paste that stalls half-way is still one key, up to its end.
+        SlowKey{"a_paste_that_stalls", {"\x1b[200~part one\r", "echo PASTED\r\x1b[201~y"}, 600ms, "y"}),
     programs::by_name());
 
 // How long a lone Escape waits, as every manual page says it, in English and in Italian.
@@ -1107,6 +1122,45 @@ TEST(PlanimetroTerminal, a_lone_escape_is_the_key_after_the_wait_the_manual_page
     EXPECT_EQ(outcome.status, 0);
     EXPECT_GE(took, stated);
     EXPECT_LT(took, stated + 400ms);
+}
+
+// Continues that keep coming do not hold a lone Escape back: it is the key once nothing has
+// followed it for the time the pages say, counted from the Escape.
+TEST(PlanimetroTerminal, continues_do_not_hold_a_lone_escape_back) {
+    const auto stated = stated_escape_wait();
+    Terminal terminal(by_shell("\"$0\"; echo ended $?"), programs::env());
+    ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
+    ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
+    const auto typed = std::chrono::steady_clock::now();
+    terminal.type("\x1b");
+    while (terminal.running() && std::chrono::steady_clock::now() - typed < 3s) {
+        terminal.signal(SIGCONT);
+        terminal.read_for(100ms);
+    }
+    const auto took = std::chrono::steady_clock::now() - typed;
+    const auto outcome = terminal.wait();
+    EXPECT_TRUE(outcome.out.ends_with(prompt + "\r\nended 0\r\n")) << testing::PrintToString(outcome.out);
+    EXPECT_LT(took, stated + 400ms);
+}
+
+// A job whose shell went while it was stopped, with the hang-up ignored, runs on in the
+// background of a terminal that no shell will give it: no key can come, and the pause ends, as
+// a read there would.
+TEST(PlanimetroTerminal, a_job_whose_shell_has_gone_ends) {
+    Terminal terminal(
+        by_shell("dash -c 'set -m; env --ignore-signal=HUP \"$0\"; echo stopped; jobs -p; echo listed' "
+                 "\"$0\" 2>/dev/tty; sleep 10"),
+        programs::env());
+    ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
+    ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
+    terminal.type("\x1a");
+    const auto listed = terminal.read_until("listed\r\n");
+    const pid_t program = pid_after(listed, "stopped\r\n");
+    ASSERT_GT(program, 0) << testing::PrintToString(listed);
+    for (int tries = 0; tries < 300 && !harness::ended(program); ++tries) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(harness::ended(program)) << "the program waits on in the background of no shell";
 }
 
 // A wait sees its text wherever it comes after the last one waited for, even with more behind
