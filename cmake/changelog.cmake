@@ -1,9 +1,9 @@
-# The release this source is, as packaging/changelog's newest entry says it: Debian takes the
+# The release this source is, as debian/changelog's newest entry says it: Debian takes the
 # package's version from there, so the project's must be the same. Sets
 # PLANIMETRO_PARI_RELEASE_DATE (YYYY-MM-DD, for the manual pages) and
-# PLANIMETRO_PARI_RELEASE_EPOCH (its seconds, the packages' time stamp where
-# SOURCE_DATE_EPOCH is unset).
-set(changelog ${PROJECT_SOURCE_DIR}/packaging/changelog)
+# PLANIMETRO_PARI_RELEASE_EPOCH (its seconds, the Windows packages' time stamp where
+# SOURCE_DATE_EPOCH is unset, as dpkg-buildpackage takes it for the Debian package).
+set(changelog ${PROJECT_SOURCE_DIR}/debian/changelog)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
 file(STRINGS ${changelog} heading REGEX "^[a-z0-9.+-]+ \\(" LIMIT_COUNT 1)
 string(REGEX REPLACE "^[a-z0-9.+-]+ \\(([^)]*)\\).*" "\\1" changelog_version "${heading}")

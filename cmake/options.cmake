@@ -58,31 +58,3 @@ if(WIN32)
     # A link time in the executable's header would make every build of one commit differ.
     target_link_options(planimetro_pari_program_options INTERFACE -Wl,--no-insert-timestamp)
 endif()
-
-if(PLANIMETRO_PARI_PACKAGE AND NOT WIN32)
-    # The Debian package is built with Debian's own flags, hardening and all, as dpkg-buildflags
-    # gives them; they come after the build type's, so that its -O2 holds.
-    planimetro_pari_find_tool(PLANIMETRO_PARI_BUILDFLAGS dpkg-buildflags dpkg-dev "The Debian package needs")
-    # The package's architecture is the compiler's, by Debian's name for it: a cross build's
-    # is not the build machine's.
-    planimetro_pari_find_tool(PLANIMETRO_PARI_ARCHITECTURE dpkg-architecture dpkg-dev "The Debian package needs")
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
-        OUTPUT_VARIABLE triplet OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-    execute_process(COMMAND ${PLANIMETRO_PARI_ARCHITECTURE} -t${triplet} -qDEB_HOST_ARCH
-        OUTPUT_VARIABLE PLANIMETRO_PARI_DEB_ARCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
-    foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
-        execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
-                DEB_HOST_ARCH=${PLANIMETRO_PARI_DEB_ARCH} ${PLANIMETRO_PARI_BUILDFLAGS} --get ${kind}
-            WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-            OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-        separate_arguments(flags UNIX_COMMAND "${flags}")
-        # Without -g: the package ships no debug information, and the build folder's name in it
-        # would reach the build id, which stripping keeps.
-        list(REMOVE_ITEM flags -g)
-        if(kind STREQUAL LDFLAGS)
-            target_link_options(planimetro_pari_options INTERFACE ${flags})
-        else()
-            target_compile_options(planimetro_pari_options INTERFACE ${flags})
-        endif()
-    endforeach()
-endif()

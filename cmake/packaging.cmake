@@ -1,8 +1,7 @@
-# CPack: the Debian package of the native build, or the zip of the Windows build. Both are
-# reproducible: every time stamp in them is SOURCE_DATE_EPOCH's or, when it is unset, that of
-# the newest entry of packaging/changelog, as dpkg-buildpackage takes it, so that a checkout and
-# a source export without history give the same bytes; and every mode is 755 or 644, whatever
-# the builder's umask.
+# CPack: the zip and the installer of the Windows build, reproducible: every time stamp in them
+# is SOURCE_DATE_EPOCH's or, when it is unset, that of the newest entry of debian/changelog, as
+# dpkg-buildpackage takes it, so that a checkout and a source export without history give the
+# same bytes; and every mode is 755 or 644, whatever the builder's umask.
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
     set(source_date_epoch $ENV{SOURCE_DATE_EPOCH})
 else()
@@ -11,7 +10,6 @@ endif()
 set(PLANIMETRO_PARI_SOURCE_DATE_EPOCH "${source_date_epoch}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/cpack-project.cmake.in ${PROJECT_BINARY_DIR}/cpack-project.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack-project.cmake)
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package-modes.cmake)
 
 set(CPACK_PACKAGE_NAME ${PLANIMETRO_PARI_PACKAGE_NAME})
 set(CPACK_PACKAGE_VENDOR ${PLANIMETRO_PARI_PUBLISHER})
@@ -22,48 +20,22 @@ if(NOT DEFINED PLANIMETRO_PARI_PACKAGE_DIR)
     set(PLANIMETRO_PARI_PACKAGE_DIR ${PROJECT_BINARY_DIR})
 endif()
 
-if(WIN32)
-    # CPack's own ZIP generator writes the builder's user and group ids into every entry, and
-    # its NSIS one an installer of its own design, so a script makes both from CPack's staging
-    # folder instead: the zip by Info-ZIP's zip, the installer by makensis.
-    planimetro_pari_find_tool(PLANIMETRO_PARI_ZIP zip zip "The Windows zip needs")
-    planimetro_pari_find_tool(PLANIMETRO_PARI_MAKENSIS makensis nsis "The Windows installer needs")
-    set(CPACK_GENERATOR External)
-    set(CPACK_EXTERNAL_ENABLE_STAGING ON)
-    set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/windows-packages.cmake)
-    set(CPACK_PLANIMETRO_PARI_ZIP ${PLANIMETRO_PARI_ZIP})
-    set(CPACK_PLANIMETRO_PARI_MAKENSIS ${PLANIMETRO_PARI_MAKENSIS})
-    set(CPACK_PLANIMETRO_PARI_INSTALLER_SCRIPT ${PROJECT_SOURCE_DIR}/packaging/installer.nsi)
-    set(CPACK_PLANIMETRO_PARI_ICONS ${PROJECT_SOURCE_DIR}/packaging/icons)
-    set(CPACK_PLANIMETRO_PARI_COPYRIGHT_YEAR ${PLANIMETRO_PARI_COPYRIGHT_YEAR})
-    set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win64)
-    # The script writes the zip and the installer there itself; CPack's own folder keeps the description of the
-    # package that its External generator writes, which nobody reads.
-    set(CPACK_PLANIMETRO_PARI_PACKAGE_DIR ${PLANIMETRO_PARI_PACKAGE_DIR})
-    set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})
-else()
-    # Without dpkg-shlibdeps CPack would write a package with no dependencies, and without
-    # file it stops half-way; perl sets the modes of the package's own members.
-    planimetro_pari_find_tool(PLANIMETRO_PARI_SHLIBDEPS dpkg-shlibdeps dpkg-dev "The Debian package needs")
-    planimetro_pari_find_tool(PLANIMETRO_PARI_FILE file file "The Debian package needs")
-    planimetro_pari_find_tool(PLANIMETRO_PARI_PERL perl perl-base "The Debian package needs")
-    set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb-member-modes.cmake)
-    set(CPACK_PLANIMETRO_PARI_PERL ${PLANIMETRO_PARI_PERL})
-    set(CPACK_PACKAGE_DIRECTORY ${PLANIMETRO_PARI_PACKAGE_DIR})
-    set(CPACK_GENERATOR DEB)
-    set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-    # The architecture is the compiler's, as the file name is.
-    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${PLANIMETRO_PARI_DEB_ARCH})
-    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-    set(CPACK_DEBIAN_PACKAGE_SECTION math)
-    set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-    # The synopsis is the summary above; this is the extended description under it.
-    string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
-        "planimetro computes the area of a square or of a triangle from whole-number\n"
-        "dimensions, and pari tells whether a whole number is even or odd. Each holds\n"
-        "one short dialogue in Italian on standard input and output, and pauses as\n"
-        "the Windows console's PAUSE does.")
-endif()
-
+# CPack's own ZIP generator writes the builder's user and group ids into every entry, and
+# its NSIS one an installer of its own design, so a script makes both from CPack's staging
+# folder instead: the zip by Info-ZIP's zip, the installer by makensis.
+planimetro_pari_find_tool(PLANIMETRO_PARI_ZIP zip zip "The Windows zip needs")
+planimetro_pari_find_tool(PLANIMETRO_PARI_MAKENSIS makensis nsis "The Windows installer needs")
+set(CPACK_GENERATOR External)
+set(CPACK_EXTERNAL_ENABLE_STAGING ON)
+set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/windows-packages.cmake)
+set(CPACK_PLANIMETRO_PARI_ZIP ${PLANIMETRO_PARI_ZIP})
+set(CPACK_PLANIMETRO_PARI_MAKENSIS ${PLANIMETRO_PARI_MAKENSIS})
+set(CPACK_PLANIMETRO_PARI_INSTALLER_SCRIPT ${PROJECT_SOURCE_DIR}/packaging/installer.nsi)
+set(CPACK_PLANIMETRO_PARI_ICONS ${PROJECT_SOURCE_DIR}/packaging/icons)
+set(CPACK_PLANIMETRO_PARI_COPYRIGHT_YEAR ${PLANIMETRO_PARI_COPYRIGHT_YEAR})
+set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win64)
+# The script writes the zip and the installer there itself; CPack's own folder keeps the description of the
+# package that its External generator writes, which nobody reads.
+set(CPACK_PLANIMETRO_PARI_PACKAGE_DIR ${PLANIMETRO_PARI_PACKAGE_DIR})
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})
 include(CPack)

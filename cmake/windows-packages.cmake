@@ -1,8 +1,10 @@
 # Run by cpack: the Windows zip and installer of what CPack staged, the same bytes from every
 # build of one commit. The zip holds one folder, named as the zip is, so that extracting it
 # anywhere gives that folder; each entry has the commit's time, in UTC, and no owner, in a
-# fixed order. The installer is NSIS's, from packaging/installer.nsi.
+# fixed order, and every folder and program 755 and every other file 644, whatever the
+# builder's umask. The installer is NSIS's, from packaging/installer.nsi.
 set(staging ${CPACK_TEMPORARY_DIRECTORY})
+execute_process(COMMAND chmod -R u=rwX,go=rX ${staging} COMMAND_ERROR_IS_FATAL ANY)
 set(base ${CPACK_PLANIMETRO_PARI_PACKAGE_DIR}/${CPACK_PACKAGE_FILE_NAME})
 
 # CPack's staging folder has the zip's name already.

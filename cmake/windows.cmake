@@ -1,7 +1,7 @@
 # The Windows executables: the programs cross-built by MinGW-w64 into <build>/bin, while the
 # tests that run them under Wine are built for this machine. For the packages, the same build
-# makes the Windows zip beside the Debian package. Wine only runs the tests: the executables
-# build without it.
+# makes the Windows zip and installer, and tests them. Wine only runs the tests: the
+# executables build without it.
 include(ExternalProject)
 
 planimetro_pari_find_tool(PLANIMETRO_PARI_MINGW_CXX x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix

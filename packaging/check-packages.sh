@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
-# The packages' own tests, run by CTest once cpack has made them: check-packages.sh CHECK, in the
-# build folder that holds the packages, with the project's VERSION, the Debian architecture of
-# its programs in ARCH, and the tools where a check needs them: WINE, WINESERVER, PYTHON (with
-# pefile), WINDRES, MAKENSIS, CMAKE, and WINDOW_TEXTS, which reads a Windows dialog's texts
-# and clicks its buttons. Each CHECK stands alone, but for the installer's that look at the
+# The Windows packages' own tests, run by CTest once cpack has made them: check-packages.sh CHECK,
+# in the build folder that holds the packages, with the project's VERSION, and the tools where a
+# check needs them: WINE, WINESERVER, PYTHON (with pefile), WINDRES, MAKENSIS, CMAKE, and
+# WINDOW_TEXTS, which reads a Windows dialog's texts and clicks its buttons. Each CHECK stands alone, but for the installer's that look at the
 # installation `installer_install` made.
 set -Eeuo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../tests/expect.sh"
@@ -13,13 +12,6 @@ scratch=package-checks/$check
 rm -rf "$scratch"
 mkdir -p "$scratch"
 
-# The one Debian package, whatever its architecture.
-deb() {
-    local debs=(planimetro-pari_"$version"_*.deb)
-    expect "Debian packages made" 1 "${#debs[@]}"
-    [ -e "${debs[0]}" ] || { echo "no Debian package in $PWD" >&2; return 1; }
-    echo "${debs[0]}"
-}
 zip=planimetro-pari-$version-win64.zip folder=planimetro-pari-$version-win64
 setup=planimetro-pari-$version-win64-setup.exe
 source=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -135,161 +127,8 @@ icons=$source/packaging/icons
 case $check in
 folder)
     # The packages and nothing else that a user could take for one.
-    expected=$(deb)
-    [ "$WINDOWS_PACKAGES" = OFF ] || expected=$(printf '%s\n' "$setup" "$zip" "$expected")
-    expect "what the package folder holds" "$expected" "$(find . -maxdepth 1 -type f \( -name '*.deb' -o \
+    expect "what the package folder holds" "$(printf '%s\n' "$setup" "$zip")" "$(find . -maxdepth 1 -type f \( -name '*.deb' -o \
         -name '*.zip' -o -name '*.exe' -o -name '*.json' \) ! -name compile_commands.json -printf '%f\n' | LC_ALL=C sort)"
-    ;;
-deb_contents)
-    deb=$(deb)
-    # The architecture, in the name too, is the compiler's.
-    expect "the package's architecture" "$ARCH" "$(dpkg-deb --field "$deb" Architecture)"
-    expect "the package's name" "planimetro-pari_${version}_$ARCH.deb" "$deb"
-    expect "the package's files" "$(printf '%s\n' ./usr/bin/pari ./usr/bin/planimetro \
-        ./usr/share/applications/pari.desktop ./usr/share/applications/planimetro.desktop \
-        ./usr/share/doc/planimetro-pari/changelog.gz ./usr/share/doc/planimetro-pari/copyright \
-        ./usr/share/icons/hicolor/scalable/apps/pari.svg ./usr/share/icons/hicolor/scalable/apps/planimetro.svg \
-        ./usr/share/lintian/overrides/planimetro-pari \
-        ./usr/share/man/it/man1/pari.1.gz ./usr/share/man/it/man1/planimetro.1.gz \
-        ./usr/share/man/man1/pari.1.gz ./usr/share/man/man1/planimetro.1.gz)" \
-        "$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | LC_ALL=C sort)"
-    dpkg-deb -x "$deb" "$scratch"
-    for program in planimetro pari; do
-        file "$scratch/usr/bin/$program" | grep -q 'dynamically linked.*, stripped$' ||
-            { echo "not a dynamically linked, stripped program: $(file "$scratch/usr/bin/$program")" >&2; exit 1; }
-    done
-    ;;
-deb_lintian)
-    # Every tag, down to the pedantic and the informational ones, fails the check; lintian will
-    # not be quiet about root.
-    expect "lintian -I --pedantic" "" \
-        "$(lintian -I --pedantic "$(deb)" 2>&1 | grep -v '^running with root privileges' || true)"
-    ;;
-deb_dialogue)
-    dpkg-deb -x "$(deb)" "$scratch"
-    expect "dialogue of the packaged planimetro" "$(printf '%s\n' "Benvenuto" \
-        "Questo proramma calcola l'area di figure geometriche" "Digita 1 se vuoi calcolare l'area di un quadrato" \
-        "Digita 2 se vuoi calcolare l'area di un triangolo" "Inserisci base" "Inserisci altezza" \
-        "L'area calcolata e':7.5")" "$(printf '2 3 5\n' | "$scratch/usr/bin/planimetro")"
-    expect "verdict of the packaged pari" $'il numero inserito \xE8 dispari' \
-        "$(printf '7\n' | "$scratch/usr/bin/pari" | sed -n 6p)"
-    ;;
-deb_menu_entries)
-    dpkg-deb -x "$(deb)" "$scratch"
-    # Each program's entry opens a terminal for it; the desktop shows the Italian texts in an
-    # Italian session and the English ones elsewhere.
-    applications=$scratch/usr/share/applications
-    expect "desktop-file-validate" "" "$(desktop-file-validate "$applications"/*.desktop 2>&1)"
-    expect "the Planimetro menu entry" "[Desktop Entry]
-Type=Application
-Name=Planimetro
-GenericName=Area calculator
-GenericName[it]=Calcolo di aree
-Comment=Computes the area of a square or a triangle, in Italian
-Comment[it]=${description[planimetro]}
-Exec=planimetro
-Icon=planimetro
-Terminal=true
-Categories=Education;Math;
-Keywords=area;square;triangle;
-Keywords[it]=area;quadrato;triangolo;" "$(cat "$applications/planimetro.desktop")"
-    expect "the Pari menu entry" "[Desktop Entry]
-Type=Application
-Name=Pari
-GenericName=Parity checker
-GenericName[it]=Pari o dispari
-Comment=Tells whether a whole number is even or odd, in Italian
-Comment[it]=${description[pari]}
-Exec=pari
-Icon=pari
-Terminal=true
-Categories=Education;Math;
-Keywords=even;odd;parity;
-Keywords[it]=pari;dispari;" "$(cat "$applications/pari.desktop")"
-    # The icons the entries name, in the theme every desktop falls back on.
-    for program in planimetro pari; do
-        cmp "$(dirname "${BASH_SOURCE[0]}")/icons/$program.svg" "$scratch/usr/share/icons/hicolor/scalable/apps/$program.svg"
-    done
-    ;;
-deb_manual_pages)
-    dpkg-deb -x "$(deb)" "$scratch"
-    release_date=$(date --utc +%F --date="$(zcat "$scratch/usr/share/doc/planimetro-pari/changelog.gz" |
-        sed -n 's/^ -- .*>  //p' | head -n 1)")
-    # Each message stands whole on one line of the page, in quotes, at any width it fits in.
-    messages_planimetro=("Inserisci lato" "Inserisci base" "Inserisci altezza" "L'area calcolata e':"
-        "Hai sbagliato  a scrivere" "Premere un tasto per continuare . . ."
-        "planimetro: errore di scrittura sull'output standard")
-    messages_pari=("immetti il valore del primo numero" "[DEBUG] il valore della divisione tra interi di a/b vale"
-        "il numero inserito è pari" "il numero inserito è dispari" "Premere un tasto per continuare . . ."
-        "pari: errore di scrittura sull'output standard")
-    for page in "$scratch"/usr/share/man/man1/*.1.gz "$scratch"/usr/share/man/it/man1/*.1.gz; do
-        name=${page#"$scratch"}
-        expect "man --warnings on $name" "" "$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)"
-        program=$(basename "$page" .1.gz)
-        declare -n messages=messages_$program
-        for width in 80 100; do
-            LC_ALL=C.UTF-8 MANWIDTH=$width man -l "$page" 2>/dev/null >"$scratch/page.txt"
-            for message in "${messages[@]}"; do
-                expect_in "$name at $width columns" "“$message”" "$scratch/page.txt"
-            done
-        done
-        unset -n messages
-        if [ "$program" = pari ]; then
-            expect_in "$name names the locale's variables" "LC_ALL, LC_CTYPE, LANG" "$scratch/page.txt"
-        fi
-        # The release the page is of, and the date of its changelog entry.
-        expect "$name's heading" "$release_date \"planimetro-pari $version\"" \
-            "$(zcat "$page" | sed -n 's/^\.TH [A-Z]* 1 \([^ ]* "[^"]*"\).*/\1/p')"
-        # The example is a transcript of the packaged program: what it writes, piped, with the
-        # answers typed after each question, and its è as the page shows it.
-        LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$page" 2>/dev/null | awk '
-            /^(EXAMPLE|ESEMPIO)$/ { inside = 1; next }
-            inside && /^[^ ]/ { exit }
-            inside && /^ +\$ / { shown = 1 }
-            shown && NF { sub(/^       /, ""); print }' >"$scratch/example.txt"
-        expect "$name's example starts" "$ $program" "$(head -n 1 "$scratch/example.txt")"
-        awk 'NR > 1 && asked { print > answers; asked = 0; next }
-             NR > 1 { print > shown }
-             /^(Digita 2 se vuoi calcolare l.area di un triangolo|Inserisci (lato|base|altezza)|immetti il valore del primo numero)$/ {
-                 asked = 1 }' answers="$scratch/answers.txt" shown="$scratch/shown.txt" "$scratch/example.txt"
-        expect "$name's example" "$(cat "$scratch/shown.txt")" \
-            "$("$scratch/usr/bin/$program" <"$scratch/answers.txt" | iconv -f ISO-8859-1 -t UTF-8 | sed 's/ *$//')"
-        # What a user acts on: the menu's numbers, the remainders, the exit status of each path.
-        tr -s ' \n' '  ' <"$scratch/page.txt" >"$scratch/page-line.txt"
-        declare -A statements=(
-            [man1/planimetro]="1 for a square, 2 for a triangle.|0 on every path of the dialogue, a wrong choice included. 1 only when standard output cannot be written"
-            [it/man1/planimetro]="1 per un quadrato, 2 per un triangolo.|0 in ogni percorso del dialogo, scelta sbagliata compresa. 1 solo quando lo standard output non si può scrivere"
-            [man1/pari]="which keeps the sign of the number: 0, 1 or -1.|0 for every number. 1 only when standard output cannot be written"
-            [it/man1/pari]="che ha il segno del numero: 0, 1 o -1.|0 per ogni numero. 1 solo quando lo standard output non si può scrivere")
-        key=${name#/usr/share/man/}
-        IFS='|' read -r -a said <<<"${statements[${key%.1.gz}]}"
-        for statement in "${said[@]}"; do
-            expect_in "$name says" "$statement" "$scratch/page-line.txt"
-        done
-        unset statements
-    done
-    # and the program does what they say.
-    expect "choice 1" "Inserisci lato" "$(printf '1 4\n' | "$scratch/usr/bin/planimetro" | sed -n 5p)"
-    expect "choice 2" "Inserisci base" "$(printf '2 3 5\n' | "$scratch/usr/bin/planimetro" | sed -n 5p)"
-    for number in 0 7 -3; do
-        printf '%s\n' "$number" | "$scratch/usr/bin/pari" >"$scratch/pari.txt"
-        expect "remainder of $number" "$((number % 2))" "$(sed -n 5p "$scratch/pari.txt")"
-    done
-    for path in "1 4" "2 3 5" "3"; do
-        status=0
-        printf '%s\n' "$path" | "$scratch/usr/bin/planimetro" >/dev/null || status=$?
-        expect "planimetro's status for $path" 0 "$status"
-        status=0
-        printf '%s\n' "$path" | "$scratch/usr/bin/planimetro" >/dev/full 2>/dev/null || status=$?
-        expect "planimetro's status for $path to a full disk" 1 "$status"
-    done
-    status=0
-    printf '7\n' | "$scratch/usr/bin/pari" >/dev/full 2>/dev/null || status=$?
-    expect "pari's status to a full disk" 1 "$status"
-    # The Italian pages say what they are written in, for man to read them right.
-    for page in "$scratch"/usr/share/man/it/man1/*.1.gz; do
-        expect_in "${page#"$scratch"}'s coding" "file encoding: 'UTF-8'" <(zcat "$page" | preconv -d 2>&1 >/dev/null)
-    done
     ;;
 zip_contents)
     # One folder, named as the zip is, wherever it is extracted.
