@@ -25,7 +25,9 @@ std::wstring text_of(HWND window) {
 std::wstring without_marks(const std::wstring& text) {
     std::wstring plain;
     for (wchar_t letter : text) {
-        if (letter != L'&') plain += letter;
+        if (letter != L'&') {
+            plain += letter;
+        }
     }
     return plain;
 }
@@ -33,7 +35,9 @@ std::wstring without_marks(const std::wstring& text) {
 void write(const std::wstring& line) {
     std::wstring shown;
     for (wchar_t letter : line) {
-        if (letter == L'\r') continue;
+        if (letter == L'\r') {
+            continue;
+        }
         if (letter == L'\n') {
             shown += L"\\n";
         } else {
@@ -56,39 +60,49 @@ struct Search {
     std::vector<HWND> found;
 };
 
+// Windows hands an enumeration's callback its caller's pointer as an LPARAM, a number.
 BOOL CALLBACK add_titled(HWND window, LPARAM search) {
-    auto* wanted = reinterpret_cast<Search*>(search);
-    if (IsWindowVisible(window) && text_of(window).starts_with(wanted->title))
+    auto* wanted = reinterpret_cast<Search*>(search);  // NOLINT(performance-no-int-to-ptr)
+    if (IsWindowVisible(window) != FALSE && text_of(window).starts_with(wanted->title)) {
         wanted->found.push_back(window);
+    }
     return TRUE;
 }
 
 BOOL CALLBACK add_visible(HWND window, LPARAM controls) {
-    if (IsWindowVisible(window)) reinterpret_cast<std::vector<HWND>*>(controls)->push_back(window);
+    auto* visible = reinterpret_cast<std::vector<HWND>*>(controls);  // NOLINT(performance-no-int-to-ptr)
+    if (IsWindowVisible(window) != FALSE) {
+        visible->push_back(window);
+    }
     return TRUE;
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc < 2) return 2;
+    if (argc < 2) {
+        return 2;
+    }
     Search search{argv[1], {}};
     EnumWindows(add_titled, reinterpret_cast<LPARAM>(&search));
     std::vector<HWND> controls;
-    for (HWND window : search.found)
+    for (HWND window : search.found) {
         EnumChildWindows(window, add_visible, reinterpret_cast<LPARAM>(&controls));
+    }
     for (HWND control : controls) {
         const std::wstring text = text_of(control);
         if (argc == 2) {
             // An icon's or a bitmap's control holds its resource's number, not a text.
-            if (!text.empty() && text.front() != L'\xffff') write(text);
+            if (!text.empty() && text.front() != L'\xffff') {
+                write(text);
+            }
             continue;
         }
         wchar_t kind[16] = {};
         GetClassNameW(control, kind, 16);
         const std::wstring button = argv[2];
         const bool numbered = button.starts_with(L'#');
-        if (std::wstring(kind) == L"Button" && IsWindowEnabled(control) &&
+        if (std::wstring(kind) == L"Button" && IsWindowEnabled(control) != FALSE &&
             (numbered ? std::to_wstring(GetDlgCtrlID(control)) == button.substr(1)
                       : without_marks(text) == button)) {
             PostMessageW(control, BM_CLICK, 0, 0);

@@ -30,7 +30,8 @@ const std::string pause_prompt = "Premere un tasto qualsiasi per continuare... "
 // rendering keeps the cells and drops the cursor's visibility.
 std::string on_screen(std::string_view tty) {
     std::vector<std::vector<std::string>> rows(1);
-    std::size_t row = 0, column = 0;
+    std::size_t row = 0;
+    std::size_t column = 0;
     const auto at = [&](std::size_t c) -> std::string& {
         if (rows[row].size() <= c) {
             rows[row].resize(c + 1, " ");
