@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <concepts>
 #include <ostream>
@@ -18,33 +17,26 @@ using namespace std::chrono_literals;
 
 namespace programs {
 
-#ifdef TESTED_ON_WINDOWS
-inline constexpr bool windows = true;
-#else
-inline constexpr bool windows = false;
-#endif
+// The programs under test and what runs them, as the test run's environment names them:
+// PLANIMETRO and PARI, their paths; EMULATOR, the words of what runs them (Wine, valgrind, qemu)
+// where something does; WINEPREFIX, Wine's prefix. CTest names the build's own programs; named
+// by hand, they point the same tables at any other build of them: a package's programs, or the
+// Windows executables of a zip or of an installation. A program whose name ends in .exe is a
+// Windows one, and its output is what Windows writes.
+std::string planimetro_path();
+std::string pari_path();
+std::string emulator();
+bool windows();
 
 // How long one piped run may take: Wine's first start of a program in a prefix can take seconds.
-inline constexpr std::chrono::milliseconds run_timeout = windows ? 30000ms : 5000ms;
+std::chrono::milliseconds run_timeout();
 
-inline std::vector<std::string> planimetro() { return harness::command(PLANIMETRO_PATH, EMULATOR); }
-inline std::vector<std::string> pari() { return harness::command(PARI_PATH, EMULATOR); }
+inline std::vector<std::string> planimetro() { return harness::command(planimetro_path(), emulator()); }
+inline std::vector<std::string> pari() { return harness::command(pari_path(), emulator()); }
 
 // The environment of every run: the C locale unless another is asked for, and the emulator's
 // own settings.
-inline std::vector<std::string> env(std::vector<std::string> extra = {},
-                                    const std::string& locale = "LC_ALL=C") {
-#ifdef TESTED_ON_WINDOWS
-    // A prefix of the build's own, kept quiet so that standard error holds only the program's,
-    // unless the test asks for some of Wine's trace.
-    if (std::none_of(extra.begin(), extra.end(),
-                     [](const std::string& setting) { return setting.starts_with("WINEDEBUG="); })) {
-        extra.emplace_back("WINEDEBUG=-all");
-    }
-    extra.emplace_back("WINEPREFIX=" WINEPREFIX_DIR);
-#endif
-    return harness::clean_env(std::move(extra), locale);
-}
+std::vector<std::string> env(std::vector<std::string> extra = {}, const std::string& locale = "LC_ALL=C");
 
 // The prompt of the programs' own pause, and the whole pause as written when no key can be
 // pressed.

@@ -155,7 +155,9 @@ std::vector<std::string> from_cmd(const std::string& program, const std::string&
     std::string windows_path = "Z:" + program;
     std::replace(windows_path.begin(), windows_path.end(), '/', '\\');
     const std::string switch_first = code_page.empty() ? "" : "chcp " + code_page + " >nul & ";
-    return {EMULATOR, "cmd", "/c", switch_first + windows_path + " & chcp"};
+    auto words = harness::command("cmd", programs::emulator());
+    words.insert(words.end(), {"/c", switch_first + windows_path + " & chcp"});
+    return words;
 }
 
 struct Console {
@@ -176,7 +178,7 @@ class PariConsole : public testing::TestWithParam<Console> {};
 TEST_P(PariConsole, shows_the_accented_verdict_whatever_the_code_page) {
     const auto& console = GetParam();
     const auto terminal =
-        at_console(from_cmd(PARI_PATH, console.code_page), italian_console(), "primo numero\n");
+        at_console(from_cmd(programs::pari_path(), console.code_page), italian_console(), "primo numero\n");
     type_at_console(*terminal, console.typed + "\r");
     const auto at_pause = screen_until(*terminal, pause_prompt);
     ASSERT_TRUE(at_pause.ends_with(pause_prompt)) << at_pause;
@@ -258,8 +260,8 @@ TEST_P(PlanimetroStart, pauses_after_the_area_only_alone_at_its_console) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlanimetroStart,
                          testing::Values(Start{"alone_at_its_console", programs::planimetro(), true},
-                                         Start{"from_the_command_interpreter", from_cmd(PLANIMETRO_PATH, ""),
-                                               false}),
+                                         Start{"from_the_command_interpreter",
+                                               from_cmd(programs::planimetro_path(), ""), false}),
                          programs::by_name());
 
 }  // namespace
