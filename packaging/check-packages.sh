@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows packages' own tests, run by CTest once cpack has made them: check-packages.sh CHECK,
 # in the build folder that holds the packages, with the project's VERSION, and the tools where a
-# check needs them: WINE, WINESERVER, PYTHON (with pefile), WINDRES, MAKENSIS, CMAKE, and
-# WINDOW_TEXTS, which reads a Windows dialog's texts and clicks its buttons. Each CHECK stands alone, but for the installer's that look at the
+# check needs them: WINE, WINESERVER, PYTHON (with pefile), WINDRES, MAKENSIS, CMAKE,
+# WINDOW_TEXTS, which reads a Windows dialog's texts and clicks its buttons, and DIALOGUE_TESTS,
+# the dialogue tables. Each CHECK stands alone, but for the installer's that look at the
 # installation `installer_install` made.
 set -Eeuo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../tests/expect.sh"
@@ -26,6 +27,15 @@ declare -A description=([planimetro]="Calcola l'area di un quadrato o di un tria
 # Wine in a prefix of this check's own, kept quiet, and out of the desktop's menus.
 wine_prefix() {
     export WINEPREFIX=$PWD/package-checks/${1:-$check}/wine WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
+}
+# dialogue_tables PLANIMETRO PARI: the dialogue tables against those Windows executables, with one
+# wineserver for the whole run in a prefix made before it.
+dialogue_tables() {
+    mkdir -p "$WINEPREFIX"
+    "$WINESERVER" -p
+    "$WINE" wineboot.exe --init </dev/null >/dev/null 2>&1
+    PLANIMETRO=$1 PARI=$2 EMULATOR=$WINE "$DIALOGUE_TESTS"
+    "$WINESERVER" -k || true
 }
 installed="C:\\Program Files\\planimetro-pari"
 unix_installed() { echo "$WINEPREFIX/drive_c/Program Files/planimetro-pari"; }
@@ -158,7 +168,8 @@ zip_contents)
     expect "titles and their underlines in LEGGIMI.txt" "" "$(awk '/^(=+|-+)$/ && length($0) != length(title) {
         print NR ": " length($0) " under " length(title) " characters" } { title = $0 }' "$scratch/LEGGIMI.lf")"
     expect "LEGGIMI.txt's title" "planimetro e pari $version - due programmi per la console di Windows" "$(head -n 1 "$scratch/LEGGIMI.lf")"
-    # What a user acts on: the menu's numbers and the exit status, which zip_pari sees the programs keep.
+    # What a user acts on: the menu's numbers and the exit status, which the zipped programs'
+    # dialogue tables hold them to (zip_pari).
     tr -s ' \n' '  ' <"$scratch/LEGGIMI.lf" >"$scratch/LEGGIMI.line"
     for statement in "Chiede la figura (1 per il quadrato, 2 per il triangolo)" \
         "Lo stato d'uscita è 0; è 1 solo se l'output non si può scrivere."; do
@@ -218,22 +229,11 @@ resources_build)
     done
     ;;
 zip_pari)
-    # The zipped programs do what LEGGIMI.txt says: the menu's numbers, and the exit status.
+    # The zipped programs hold the dialogue tables, as the build's do: LEGGIMI.txt's menu
+    # numbers and exit status among them.
     unzip -q "$zip" -d "$scratch"
     wine_prefix
-    expect "verdict of the zipped pari.exe" $'il numero inserito \xE8 dispari\r' \
-        "$(printf '7\n' | "$WINE" "$scratch/$folder/pari.exe" 2>/dev/null | sed -n 6p)"
-    expect "choice 1" $'Inserisci lato\r' "$(printf '1 4\n' | "$WINE" "$scratch/$folder/planimetro.exe" 2>/dev/null | sed -n 5p)"
-    expect "choice 2" $'Inserisci base\r' "$(printf '2 3 5\n' | "$WINE" "$scratch/$folder/planimetro.exe" 2>/dev/null | sed -n 5p)"
-    for path in "1 4" "3"; do
-        status=0
-        printf '%s\n' "$path" | "$WINE" "$scratch/$folder/planimetro.exe" >/dev/null 2>&1 || status=$?
-        expect "planimetro.exe's status for $path" 0 "$status"
-        status=0
-        printf '%s\n' "$path" | "$WINE" "$scratch/$folder/planimetro.exe" >/dev/full 2>/dev/null || status=$?
-        expect "planimetro.exe's status for $path to a full disk" 1 "$status"
-    done
-    "$WINESERVER" -k || true
+    dialogue_tables "$scratch/$folder/planimetro.exe" "$scratch/$folder/pari.exe"
     ;;
 installer_install)
     # The installer and the uninstaller's copy of itself may outlive the command: wait for all.
@@ -288,9 +288,9 @@ HKEY_LOCAL_MACHINE\\${uninstall_key#HKLM\\}
         "$("$WINE" reg query "$uninstall_key" 2>/dev/null | tr -d '\r')"
     ;;
 installer_pari)
+    # The installed programs hold the dialogue tables.
     wine_prefix installer
-    expect "verdict of the installed pari.exe" $'il numero inserito \xE8 pari\r' \
-        "$(printf '4\n' | "$WINE" "$installed\\pari.exe" 2>/dev/null | sed -n 6p)"
+    dialogue_tables "$(unix_installed)/planimetro.exe" "$(unix_installed)/pari.exe"
     ;;
 installer_uninstall)
     # The uninstaller removes all it made, and only that: a file of the user's stays.
