@@ -28,15 +28,8 @@ declare -A description=([planimetro]="Calcola l'area di un quadrato o di un tria
 wine_prefix() {
     export WINEPREFIX=$PWD/package-checks/${1:-$check}/wine WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
 }
-# dialogue_tables PLANIMETRO PARI: the dialogue tables against those Windows executables, with one
-# wineserver for the whole run in a prefix made before it.
-dialogue_tables() {
-    mkdir -p "$WINEPREFIX"
-    "$WINESERVER" -p
-    "$WINE" wineboot.exe --init </dev/null >/dev/null 2>&1
-    PLANIMETRO=$1 PARI=$2 EMULATOR=$WINE "$DIALOGUE_TESTS"
-    "$WINESERVER" -k || true
-}
+# dialogue_tables PLANIMETRO PARI: the dialogue tables against those Windows executables.
+dialogue_tables() { PLANIMETRO=$1 PARI=$2 EMULATOR=$WINE "$DIALOGUE_TESTS"; }
 installed="C:\\Program Files\\planimetro-pari"
 unix_installed() { echo "$WINEPREFIX/drive_c/Program Files/planimetro-pari"; }
 unix_menu() { echo "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/planimetro e pari"; }
@@ -233,7 +226,11 @@ zip_pari)
     # numbers and exit status among them.
     unzip -q "$zip" -d "$scratch"
     wine_prefix
+    # The prefix made first, as Wine says so on standard error.
+    mkdir -p "$WINEPREFIX"
+    "$WINE" wineboot.exe --init </dev/null >/dev/null 2>&1
     dialogue_tables "$scratch/$folder/planimetro.exe" "$scratch/$folder/pari.exe"
+    "$WINESERVER" -k || true
     ;;
 installer_install)
     # The installer and the uninstaller's copy of itself may outlive the command: wait for all.

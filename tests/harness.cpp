@@ -218,10 +218,25 @@ Outcome run(const std::vector<std::string>& argv, std::string_view input, const 
     }
     bool out_open = true;
     bool err_open = true;
+    fcntl(out[0], F_SETFL, O_NONBLOCK);
+    fcntl(err[0], F_SETFL, O_NONBLOCK);
+    int wait_status = 0;
+    bool reaped = false;
     const auto deadline = clock::now() + options.timeout;
     while (out_open || err_open) {
+        // Once the program has ended, what it wrote is all in the pipes: a process it left behind
+        // that holds them open (Wine's server and services) writes nothing of the program's.
+        if (waitpid(pid, &wait_status, WNOHANG) == pid) {
+            reaped = true;
+            drain_all(out[0], outcome.out);
+            drain_all(err[0], outcome.err);
+            break;
+        }
         pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {to_child, POLLOUT, 0}};
-        const int ready = poll(fds, to_child >= 0 ? 3 : 2, remaining_ms(deadline));
+        const int ready = poll(fds, to_child >= 0 ? 3 : 2, std::min(remaining_ms(deadline), 20));
+        if (ready == 0 && remaining_ms(deadline) > 0) {
+            continue;
+        }
         if (ready == 0) {
             outcome.timed_out = true;
             kill(pid, SIGKILL);
@@ -257,10 +272,10 @@ Outcome run(const std::vector<std::string>& argv, std::string_view input, const 
     close(out[0]);
     close(err[0]);
     // A program may close its outputs and go on: the deadline holds for its end too.
-    int wait_status = 0;
-    for (;;) {
+    while (!reaped) {
         const pid_t ended = waitpid(pid, &wait_status, WNOHANG);
         if (ended == pid) {
+            reaped = true;
             break;
         }
         if (ended < 0 && errno != EINTR) {
