@@ -34,6 +34,14 @@ bool ended(pid_t pid) {
     return name_end != std::string::npos && line.compare(name_end, 3, ") Z") == 0;
 }
 
+bool ends_within(pid_t pid, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!ended(pid) && std::chrono::steady_clock::now() < deadline) {
+        poll(nullptr, 0, 10);
+    }
+    return ended(pid);
+}
+
 namespace {
 
 using clock = std::chrono::steady_clock;

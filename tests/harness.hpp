@@ -99,5 +99,7 @@ using console::stesseimpostazioni;
 
 // Whether process `pid` has ended: gone, or dead and waiting for its parent to take its status.
 bool ended(pid_t pid);
+// Whether it has ended within `timeout`, looking every 10 ms.
+bool ends_within(pid_t pid, std::chrono::milliseconds timeout);
 
 }  // namespace harness

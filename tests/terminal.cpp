@@ -927,10 +927,7 @@ TEST(PlanimetroTerminal, a_stopped_program_whose_window_closes_ends) {
     const pid_t program = pid_after(listed, "stopped\r\n");
     ASSERT_GT(program, 0) << testing::PrintToString(listed);
     terminal.hang_up();
-    for (int tries = 0; tries < 500 && !harness::ended(program); ++tries) {
-        std::this_thread::sleep_for(10ms);
-    }
-    EXPECT_TRUE(harness::ended(program)) << "the program waits on with its window closed";
+    EXPECT_TRUE(harness::ends_within(program, 5s)) << "the program waits on with its window closed";
 }
 
 // In the background with SIGTTOU ignored nothing stops the program, and the terminal is still the
@@ -1157,10 +1154,7 @@ TEST(PlanimetroTerminal, a_job_whose_shell_has_gone_ends) {
     const auto listed = terminal.read_until("listed\r\n");
     const pid_t program = pid_after(listed, "stopped\r\n");
     ASSERT_GT(program, 0) << testing::PrintToString(listed);
-    for (int tries = 0; tries < 300 && !harness::ended(program); ++tries) {
-        std::this_thread::sleep_for(10ms);
-    }
-    EXPECT_TRUE(harness::ended(program)) << "the program waits on in the background of no shell";
+    EXPECT_TRUE(harness::ends_within(program, 3s)) << "the program waits on in the background of no shell";
 }
 
 // A wait sees its text wherever it comes after the last one waited for, even with more behind
@@ -1190,10 +1184,7 @@ TEST(Harness, a_terminal_that_goes_ends_all_it_ran) {
         ASSERT_EQ(started.size(), 3U) << shown;
     }
     for (const pid_t pid : started) {
-        for (int tries = 0; tries < 100 && !harness::ended(pid); ++tries) {
-            std::this_thread::sleep_for(10ms);
-        }
-        EXPECT_TRUE(harness::ended(pid)) << pid << " is still there";
+        EXPECT_TRUE(harness::ends_within(pid, 1s)) << pid << " is still there";
     }
 }
 
