@@ -1,0 +1,108 @@
+# What the Windows packages' checks share, sourced by each: a check is `bash NAME.sh`, run by CTest
+# once cpack has made the packages, in the build folder that holds them, with the project's
+# VERSION and the tools where a check needs them: WINE, WINESERVER, PYTHON (with pefile),
+# WINDRES, MAKENSIS, CMAKE, WINDOW_TEXTS, which reads a Windows dialog's texts and clicks its
+# buttons, and DIALOGUE_TESTS, the dialogue tables. packaging/CMakeLists.txt lists the checks
+# and the fixtures they share. Each check's scratch folder is package-checks/NAME.
+set -Eeuo pipefail
+checks=$(dirname "${BASH_SOURCE[0]}")
+. "$checks/../../tests/expect.sh"
+check=$(basename "$0" .sh)
+version=$VERSION
+scratch=package-checks/$check
+rm -rf "$scratch"
+mkdir -p "$scratch"
+
+zip=planimetro-pari-$version-win64.zip folder=planimetro-pari-$version-win64
+setup=planimetro-pari-$version-win64-setup.exe
+source=$(cd "$checks/../.." && pwd)
+# What Windows shows of the programs: their publisher, the holder that the copyright text names,
+# and what each one does.
+holder=$(sed -n 's/^Copyright \([0-9]*\) /\1 /p' "$source/packaging/copyright.it")
+year=${holder%% *} publisher=${holder#* }
+declare -A description=([planimetro]="Calcola l'area di un quadrato o di un triangolo"
+    [pari]="Dice se un numero intero è pari o dispari" [setup]="Installazione di planimetro e pari"
+    [disinstalla]="Disinstallazione di planimetro e pari")
+
+# Wine in a prefix of this check's own, kept quiet, and out of the desktop's menus.
+wine_prefix() {
+    export WINEPREFIX=$PWD/package-checks/${1:-$check}/wine WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
+}
+# dialogue_tables PLANIMETRO PARI: the dialogue tables against those Windows executables.
+dialogue_tables() { PLANIMETRO=$1 PARI=$2 EMULATOR=$WINE "$DIALOGUE_TESTS"; }
+installed="C:\\Program Files\\planimetro-pari"
+unix_installed() { echo "$WINEPREFIX/drive_c/Program Files/planimetro-pari"; }
+unix_menu() { echo "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/planimetro e pari"; }
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\planimetro-pari'
+# install_fresh [SETUP [OPTION…]]: a new prefix, and the installer run silently in it, waiting for
+# all that it started.
+install_fresh() {
+    rm -rf "$WINEPREFIX"
+    mkdir -p "${WINEPREFIX%/*}"
+    "$WINE" "${1:-$setup}" /S "${@:2}" 2>/dev/null
+    "$WINESERVER" -w
+}
+# expect_uninstalled [FOLDER]: nothing of the installation is left but the folder, if the
+# user's files are in it; with FOLDER (a Unix path), not even that.
+expect_uninstalled() {
+    [ ! -e "$(unix_menu)" ] || { echo "the uninstaller left $(unix_menu)" >&2; exit 1; }
+    [ -z "${1:-}" ] || [ ! -e "$1" ] || { echo "the uninstaller left $1" >&2; exit 1; }
+    if "$WINE" reg query "$uninstall_key" >/dev/null 2>&1; then
+        echo "the uninstall entry is still there" >&2
+        exit 1
+    fi
+}
+# open_pari PROGRAM: PROGRAM, the installed pari.exe, started beside the check and waiting for
+# its number once its first line has come; close_pari answers it and waits for its end.
+open_pari() {
+    coproc waiting { "$WINE" "$1" 2>/dev/null; }
+    local greeting
+    read -r -t 60 -u "${waiting[0]}" greeting
+    expect "pari's first line" "questo programma determina se il numero" "${greeting%$'\r'}"
+}
+close_pari() {
+    echo 4 >&"${waiting[1]}"
+    local output=${waiting[0]} pari=$waiting_PID
+    exec {waiting[1]}>&-
+    cat <&"$output" >/dev/null
+    wait "$pari" || true
+}
+# registry_value NAME: the value NAME of the uninstall entry.
+registry_value() {
+    "$WINE" reg query "$uninstall_key" /v "$1" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$1 *REG_[A-Z]* *//p"
+}
+
+# The fields of a Windows shortcut (.lnk) that lnkinfo shows, one a line, in its order: the
+# icon's index, the target, the comment, the working folder, the arguments and the icon.
+lnk_fields() {
+    lnkinfo "$1" | sed -n 's/^\t\(Icon index\|Local path\|Description\|Working directory\|Command line arguments\|Icon location\)\t*: \{0,1\}/\1=/p'
+}
+
+# What a Windows executable says of itself, and the time its link wrote into it (pe.py).
+version_information() { "$PYTHON" "$checks/pe.py" version-information "$1"; }
+link_time() { "$PYTHON" "$checks/pe.py" link-time "$1"; }
+# expected_version_information BLOCK WHAT NAME FILE: the version information of the program
+# NAME.exe, of the installer or of the uninstaller, as version_information writes it, in the
+# Italian BLOCK.
+expected_version_information() {
+    local at=$1
+    printf '%s\n' "file $version.0, product $version.0, type 1" "$at/CompanyName=$publisher" \
+        "$at/FileDescription=${description[$2]}" "$at/FileVersion=$version" "$at/InternalName=$3" \
+        "$at/LegalCopyright=Copyright © $year $publisher" "$at/OriginalFilename=$4" \
+        "$at/ProductName=planimetro e pari" "$at/ProductVersion=$version" "Translation=0x0410 0x04e4"
+}
+# The images of an icon, of a .ico or of a program's icon group, one a line: size and digest.
+icon_images() {
+    local dir
+    dir=$(mktemp -d "$PWD/$scratch/icon.XXXXXX")
+    case $1 in
+    *.ico) cp "$1" "$dir/icon.ico" ;;
+    *) wrestool -x --type=14 "$1" >"$dir/icon.ico" ;;
+    esac
+    icotool -x -o "$dir" "$dir/icon.ico"
+    for image in "$dir"/*.png; do
+        echo "${image##*_} $(md5sum <"$image" | cut -d ' ' -f 1)"
+    done
+}
+icons=$source/packaging/icons
+

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# With pari open, waiting for its number, the uninstaller removes nothing and says so by
+# its status; once pari is closed, it removes everything. Run in place, as _?= does, the
+# status is the uninstaller's own; Windows hands _?= on whole only from a folder without
+# blanks.
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+wine_prefix
+install_fresh "$setup" '/D=C:\Strumenti\planimetro-pari'
+tools=$WINEPREFIX/drive_c/Strumenti/planimetro-pari
+open_pari 'C:\Strumenti\planimetro-pari\pari.exe'
+status=0
+"$WINE" 'C:\Strumenti\planimetro-pari\disinstalla.exe' /S '_?=C:\Strumenti\planimetro-pari' 2>/dev/null || status=$?
+expect "the uninstaller's status with pari open" 2 "$status"
+expect "what was left with pari open" $'LEGGIMI.txt\ncopyright.txt\ndisinstalla.exe\npari.exe\nplanimetro.exe' \
+    "$(LC_ALL=C ls "$tools")"
+expect "Start-menu entries left with pari open" $'Pari.lnk\nPlanimetro.lnk' "$(LC_ALL=C ls "$(unix_menu)")"
+"$WINE" reg query "$uninstall_key" >/dev/null 2>&1 || { echo "the uninstall entry is gone" >&2; exit 1; }
+close_pari
+"$WINE" 'C:\Strumenti\planimetro-pari\disinstalla.exe' /S 2>/dev/null
+"$WINESERVER" -w
+expect_uninstalled "$tools"
+"$WINESERVER" -k || true
