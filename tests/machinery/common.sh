@@ -4,6 +4,8 @@
 set -Eeuo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../expect.sh"
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+# Builds run side by side, as the presets leave it to the user.
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 rm -rf "$SCRATCH"
 mkdir -p "$SCRATCH"
 
