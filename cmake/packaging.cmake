@@ -1,7 +1,8 @@
 # CPack: the zip and the installer of the Windows build, reproducible: every time stamp in them
 # is SOURCE_DATE_EPOCH's or, when it is unset, that of the newest entry of debian/changelog, as
 # dpkg-buildpackage takes it, so that a checkout and a source export without history give the
-# same bytes; and every mode is 755 or 644, whatever the builder's umask.
+# same bytes; and every mode is 755 or 644, whatever the builder's umask. Given a certificate,
+# the build signs the programs and the packages, as of the same time.
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
     set(source_date_epoch $ENV{SOURCE_DATE_EPOCH})
 else()
@@ -33,6 +34,13 @@ set(CPACK_PLANIMETRO_PARI_MAKENSIS ${PLANIMETRO_PARI_MAKENSIS})
 set(CPACK_PLANIMETRO_PARI_INSTALLER_SCRIPT ${PROJECT_SOURCE_DIR}/packaging/installer.nsi)
 set(CPACK_PLANIMETRO_PARI_ICONS ${PROJECT_SOURCE_DIR}/packaging/icons)
 set(CPACK_PLANIMETRO_PARI_COPYRIGHT_YEAR ${PLANIMETRO_PARI_COPYRIGHT_YEAR})
+# Signed only when the build was given a certificate (sign.cmake): the names of its files, never
+# the password.
+if(PLANIMETRO_PARI_SIGN_PKCS12)
+    set(CPACK_PLANIMETRO_PARI_OSSLSIGNCODE ${PLANIMETRO_PARI_OSSLSIGNCODE})
+    set(CPACK_PLANIMETRO_PARI_SIGN_PKCS12 ${PLANIMETRO_PARI_SIGN_PKCS12})
+    set(CPACK_PLANIMETRO_PARI_SIGN_PASSWORD_FILE ${PLANIMETRO_PARI_SIGN_PASSWORD_FILE})
+endif()
 set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win64)
 # The script writes the zip and the installer there itself; CPack's own folder keeps the description of the
 # package that its External generator writes, which nobody reads.

@@ -2,10 +2,22 @@
 # build of one commit. The zip holds one folder, named as the zip is, so that extracting it
 # anywhere gives that folder; each entry has the commit's time, in UTC, and no owner, in a
 # fixed order, and every folder and program 755 and every other file 644, whatever the
-# builder's umask. The installer is NSIS's, from packaging/installer.nsi.
+# builder's umask. The installer is NSIS's, from packaging/installer.nsi. Given a certificate,
+# the programs are signed as both packages carry them, and so are the uninstaller and the
+# installer (sign.cmake).
 set(staging ${CPACK_TEMPORARY_DIRECTORY})
-execute_process(COMMAND chmod -R u=rwX,go=rX ${staging} COMMAND_ERROR_IS_FATAL ANY)
 set(base ${CPACK_PLANIMETRO_PARI_PACKAGE_DIR}/${CPACK_PACKAGE_FILE_NAME})
+# Gone first: a packaging that fails leaves no package of an earlier one to be taken for its own.
+file(REMOVE ${base}.zip ${base}-setup.exe)
+include(${CMAKE_CURRENT_LIST_DIR}/sign.cmake)
+set(SIGN_OSSLSIGNCODE ${CPACK_PLANIMETRO_PARI_OSSLSIGNCODE})
+set(SIGN_PKCS12 ${CPACK_PLANIMETRO_PARI_SIGN_PKCS12})
+set(SIGN_PASSWORD_FILE ${CPACK_PLANIMETRO_PARI_SIGN_PASSWORD_FILE})
+set(SIGN_NAME "planimetro e pari")
+foreach(program planimetro pari)
+    planimetro_pari_sign(${staging}/${program}.exe)
+endforeach()
+execute_process(COMMAND chmod -R u=rwX,go=rX ${staging} COMMAND_ERROR_IS_FATAL ANY)
 
 # CPack's staging folder has the zip's name already.
 get_filename_component(folder ${staging} NAME)
@@ -17,7 +29,6 @@ set(entries ${folder}/ ${files})
 execute_process(COMMAND touch --no-dereference --date=@$ENV{SOURCE_DATE_EPOCH} ${entries}
     WORKING_DIRECTORY ${top} COMMAND_ERROR_IS_FATAL ANY)
 
-file(REMOVE ${base}.zip ${base}-setup.exe)
 # A zip keeps local times: in UTC they are the same everywhere. -X leaves out the extra fields
 # that carry owners and further times.
 set(ENV{TZ} UTC)

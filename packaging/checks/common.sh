@@ -2,7 +2,8 @@
 # once cpack has made the packages, in the build folder that holds them, with the project's
 # VERSION and the tools where a check needs them: WINE, WINESERVER, PYTHON (with pefile),
 # WINDRES, MAKENSIS, CMAKE, WINDOW_TEXTS, which reads a Windows dialog's texts and clicks its
-# buttons, and DIALOGUE_TESTS, the dialogue tables. packaging/CMakeLists.txt lists the checks
+# buttons, DIALOGUE_TESTS, the dialogue tables, OSSLSIGNCODE and OPENSSL; SIGNED is 1 when the
+# build signs its packages, else empty. packaging/CMakeLists.txt lists the checks
 # and the fixtures they share. Each check's scratch folder is package-checks/NAME.
 set -Eeuo pipefail
 checks=$(dirname "${BASH_SOURCE[0]}")

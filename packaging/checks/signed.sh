@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# Given a certificate, a build of its own signs planimetro.exe and pari.exe as the zip and the
+# installer carry them, the uninstaller that the installer packs, and the installer: each
+# verifies against the certificate's authority, by SHA-256, signed at the release's time, and
+# the signed installer still installs and uninstalls. A second signed build gives the same
+# bytes. The password is on no command line and in no file of either build. A wrong password
+# stops the packaging, a missing one the configure, each saying so, and leaves no package. Told
+# then to stop signing, the first build makes this build's packages byte for byte (unless this
+# build signs its own), and they hold no signature; the signed programs less their signatures
+# are the unsigned ones.
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+here=$PWD/$scratch
+cpack=$(dirname "$CMAKE")/cpack
+release=${SOURCE_DATE_EPOCH:-$(date --utc +%s --date="$(sed -n 's/^ -- .*>  //p' "$source/debian/changelog" | head -n 1)")}
+
+# A throwaway code-signing certificate, made at each run: an authority, and under it a leaf for
+# code signing, whose key and certificate are in a PKCS#12 file behind a password.
+keys=$here/keys
+mkdir "$keys"
+password="prova $RANDOM$RANDOM segreta"
+printf '%s\n' "$password" >"$keys/password"
+printf 'sbagliata\n' >"$keys/wrong-password"
+{
+    "$OPENSSL" req -x509 -newkey rsa:2048 -nodes -keyout "$keys/ca.key" -out "$keys/ca.pem" -days 2 \
+        -subj '/CN=planimetro-pari prova CA' -addext basicConstraints=critical,CA:true -addext keyUsage=critical,keyCertSign
+    "$OPENSSL" req -newkey rsa:2048 -nodes -keyout "$keys/leaf.key" -out "$keys/leaf.csr" -subj '/CN=planimetro-pari prova'
+    printf '%s\n' basicConstraints=CA:false keyUsage=critical,digitalSignature extendedKeyUsage=codeSigning >"$keys/leaf.ext"
+    "$OPENSSL" x509 -req -in "$keys/leaf.csr" -CA "$keys/ca.pem" -CAkey "$keys/ca.key" -CAcreateserial -days 2 \
+        -extfile "$keys/leaf.ext" -out "$keys/leaf.pem"
+    "$OPENSSL" pkcs12 -export -inkey "$keys/leaf.key" -in "$keys/leaf.pem" -passout "file:$keys/password" -out "$keys/leaf.p12"
+} >"$here/keys.log" 2>&1 || { cat "$here/keys.log" >&2; exit 1; }
+
+# osslsigncode, writing down each command line it is given, as ps shows it.
+mkdir "$here/tools"
+printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>"%s"\nexec "%s" "$@"\n' "$here/command-lines" "$OSSLSIGNCODE" \
+    >"$here/tools/osslsigncode"
+chmod +x "$here/tools/osslsigncode"
+
+# pack TREE: builds the package tree TREE and packs it, its output added to TREE.log; on two
+# cores, the inner build of the Windows programs too, so as to leave the rest to the checks
+# that run beside it.
+pack() {
+    { CMAKE_BUILD_PARALLEL_LEVEL=2 "$CMAKE" --build "$1" && (cd "$1" && "$cpack" --config mingw/CPackConfig.cmake); } \
+        >>"$1.log" 2>&1
+}
+# build NAME [OPTION…]: configures a package tree NAME of its own with the options, then packs it.
+build() {
+    local tree=$here/$1
+    shift
+    (cd "$source" && "$CMAKE" --preset package -B "$tree" -DBUILD_TESTING=OFF "$@") >>"$tree.log" 2>&1 && pack "$tree"
+}
+signing=(-DPLANIMETRO_PARI_SIGN_PKCS12="$keys/leaf.p12" -DPLANIMETRO_PARI_SIGN_PASSWORD_FILE="$keys/password")
+build first "${signing[@]}" -DPLANIMETRO_PARI_OSSLSIGNCODE="$here/tools/osslsigncode" ||
+    { cat "$here/first.log" >&2; exit 1; }
+build second "${signing[@]}" || { cat "$here/second.log" >&2; exit 1; }
+for package in "$zip" "$setup"; do
+    cmp "$here/first/$package" "$here/second/$package"
+done
+
+# verified FILE: FILE's signature holds, by the authority, of the certificate made here, at
+# the release's time, with the project's name.
+verified() {
+    "$OSSLSIGNCODE" verify -CAfile "$keys/ca.pem" "$1" >"$here/verified.log" 2>&1 ||
+        { cat "$here/verified.log" >&2; echo "$1: the signature does not verify" >&2; return 1; }
+    local line
+    for line in "Signature verification: ok" "Message digest algorithm: SHA256" "Subject: /CN=planimetro-pari prova" \
+        "Signing time: $(LC_ALL=C date --utc --date="@$release" '+%b %e %H:%M:%S %Y GMT')" \
+        "Text description: planimetro e pari"; do
+        expect_in "the signature of $1" "$line" "$here/verified.log"
+    done
+}
+unzip -q "$here/first/$zip" -d "$here/zip"
+verified "$here/first/$setup"
+wine_prefix
+install_fresh "$here/first/$setup"
+for program in planimetro pari; do
+    verified "$here/zip/$folder/$program.exe"
+    cmp "$here/zip/$folder/$program.exe" "$(unix_installed)/$program.exe"
+done
+verified "$(unix_installed)/disinstalla.exe"
+"$WINE" "$installed\\disinstalla.exe" /S 2>/dev/null
+"$WINESERVER" -w
+expect_uninstalled "$(unix_installed)"
+"$WINESERVER" -k || true
+
+expect "what osslsigncode was asked to sign" "$(printf '%s\n' planimetro.exe pari.exe disinstalla.exe "$setup")" \
+    "$(sed 's/.* -in \(.*\) -out .*/\1/; s|.*/||' "$here/command-lines")"
+expect_in "osslsigncode's command lines" "-readpass $keys/password -h sha256 -n planimetro e pari -time $release" \
+    "$here/command-lines"
+# Looked for as typed, and as a line that wraps it.
+if grep -rlF -e "$password" -e "${password// /;}" "$here/first" "$here/second" "$here"/*.log "$here/command-lines"; then
+    echo "the password is in the files above" >&2
+    exit 1
+fi
+
+# fails WHAT LOG TEXT COMMAND…: COMMAND must fail, and its log LOG then hold TEXT, its lines
+# joined.
+fails() {
+    if "${@:4}"; then
+        echo "$1 passed" >&2
+        return 1
+    fi
+    tr -s ' \n' '  ' <"$2" >"$2.line"
+    expect_in "$1" "$3" "$2.line"
+}
+fails "the configure with the password file missing" "$here/missing.log" \
+    "PLANIMETRO_PARI_SIGN_PASSWORD_FILE: there is no file $keys/none" \
+    build missing -DPLANIMETRO_PARI_SIGN_PKCS12="$keys/leaf.p12" -DPLANIMETRO_PARI_SIGN_PASSWORD_FILE="$keys/none"
+fails "the configure with no password file" "$here/unnamed.log" \
+    "Signing needs both PLANIMETRO_PARI_SIGN_PKCS12, the PKCS#12 file of the certificate and its key, and \
+PLANIMETRO_PARI_SIGN_PASSWORD_FILE, the file that holds its password" \
+    build unnamed -DPLANIMETRO_PARI_SIGN_PKCS12="$keys/leaf.p12"
+# The first tree, given a wrong password, and then none at all: no package is left of it, and
+# then the unsigned ones.
+: >"$here/first.log"
+"$CMAKE" -DPLANIMETRO_PARI_SIGN_PASSWORD_FILE="$keys/wrong-password" "$here/first" >>"$here/first.log" 2>&1
+fails "the packaging with a wrong password" "$here/first.log" "Signing \
+$here/first/mingw/_CPack_Packages/win64/External/$folder/planimetro.exe failed: osslsigncode could not sign it with the \
+key in $keys/leaf.p12 and the password in $keys/wrong-password: is that the password of that PKCS#12 file?" \
+    pack "$here/first"
+expect "the packages left by a wrong password" "" "$(cd "$here/first" && ls "$zip" "$setup" 2>/dev/null || true)"
+: >"$here/first.log"
+"$CMAKE" -DPLANIMETRO_PARI_SIGN_PKCS12= -DPLANIMETRO_PARI_SIGN_PASSWORD_FILE= "$here/first" >>"$here/first.log" 2>&1
+pack "$here/first" || { cat "$here/first.log" >&2; exit 1; }
+# This build's own packages are unsigned, unless it was given a certificate itself.
+if [ -z "$SIGNED" ]; then
+    for package in "$zip" "$setup"; do
+        cmp "$package" "$here/first/$package"
+    done
+fi
+# The signed zip holds the same entries, of the same modes and times.
+entries() { unzip -Z -T "$1" | awk 'NR > 1 && $1 ~ /^[-d]/ { print $1, $2, $3, $5, $6, $7, $8 }'; }
+expect "the signed zip's entries" "$(entries "$here/first/$zip")" "$(entries "$here/second/$zip")"
+
+# Nothing signed without a certificate.
+unzip -q "$here/first/$zip" -d "$here/unsigned"
+for file in "$here/first/$setup" "$here/unsigned/$folder/planimetro.exe" "$here/unsigned/$folder/pari.exe"; do
+    if "$OSSLSIGNCODE" verify "$file" >"$here/unsigned-verify.log" 2>&1; then
+        echo "$file is signed" >&2
+        exit 1
+    fi
+    expect_in "osslsigncode on $file" "No signature found" "$here/unsigned-verify.log"
+done
+for program in planimetro pari; do
+    "$OSSLSIGNCODE" remove-signature -in "$here/zip/$folder/$program.exe" -out "$here/$program-unsigned.exe" >/dev/null
+    cmp "$here/$program-unsigned.exe" "$here/unsigned/$folder/$program.exe"
+done
