@@ -1,8 +1,8 @@
-# CPack: the zip and the installer of the Windows build, reproducible: every time stamp in them
-# is SOURCE_DATE_EPOCH's or, when it is unset, that of the newest entry of debian/changelog, as
-# dpkg-buildpackage takes it, so that a checkout and a source export without history give the
-# same bytes; and every mode is 755 or 644, whatever the builder's umask. Given a certificate,
-# the build signs the programs and the packages, as of the same time.
+# CPack: the zip, the installer and the MSI of the Windows build, reproducible: every time stamp
+# in them is SOURCE_DATE_EPOCH's or, when it is unset, that of the newest entry of
+# debian/changelog, as dpkg-buildpackage takes it, so that a checkout and a source export
+# without history give the same bytes; and every mode is 755 or 644, whatever the builder's umask. Given a
+# certificate, the build signs the programs and the packages, as of the same time.
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
     set(source_date_epoch $ENV{SOURCE_DATE_EPOCH})
 else()
@@ -21,17 +21,23 @@ if(NOT DEFINED PLANIMETRO_PARI_PACKAGE_DIR)
     set(PLANIMETRO_PARI_PACKAGE_DIR ${PROJECT_BINARY_DIR})
 endif()
 
-# CPack's own ZIP generator writes the builder's user and group ids into every entry, and
-# its NSIS one an installer of its own design, so a script makes both from CPack's staging
-# folder instead: the zip by Info-ZIP's zip, the installer by makensis.
+# CPack's own ZIP generator writes the builder's user and group ids into every entry, its
+# NSIS one an installer of its own design, and its WIX one needs WiX, which runs on Windows
+# alone, so a script makes all three from CPack's staging folder instead: the zip by Info-ZIP's
+# zip, the installer by makensis, the MSI by msitools' wixl and msibuild.
 planimetro_pari_find_tool(PLANIMETRO_PARI_ZIP zip zip "The Windows zip needs")
 planimetro_pari_find_tool(PLANIMETRO_PARI_MAKENSIS makensis nsis "The Windows installer needs")
+planimetro_pari_find_tool(PLANIMETRO_PARI_WIXL wixl wixl "The Windows MSI needs")
+planimetro_pari_find_tool(PLANIMETRO_PARI_MSIBUILD msibuild msitools "The Windows MSI needs")
 set(CPACK_GENERATOR External)
 set(CPACK_EXTERNAL_ENABLE_STAGING ON)
 set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/windows-packages.cmake)
 set(CPACK_PLANIMETRO_PARI_ZIP ${PLANIMETRO_PARI_ZIP})
 set(CPACK_PLANIMETRO_PARI_MAKENSIS ${PLANIMETRO_PARI_MAKENSIS})
 set(CPACK_PLANIMETRO_PARI_INSTALLER_SCRIPT ${PROJECT_SOURCE_DIR}/packaging/installer.nsi)
+set(CPACK_PLANIMETRO_PARI_WIXL ${PLANIMETRO_PARI_WIXL})
+set(CPACK_PLANIMETRO_PARI_MSIBUILD ${PLANIMETRO_PARI_MSIBUILD})
+set(CPACK_PLANIMETRO_PARI_MSI_SOURCE ${PROJECT_SOURCE_DIR}/packaging/planimetro-pari.wxs)
 set(CPACK_PLANIMETRO_PARI_ICONS ${PROJECT_SOURCE_DIR}/packaging/icons)
 set(CPACK_PLANIMETRO_PARI_COPYRIGHT_YEAR ${PLANIMETRO_PARI_COPYRIGHT_YEAR})
 # Signed only when the build was given a certificate (sign.cmake): the names of its files, never
@@ -42,8 +48,8 @@ if(PLANIMETRO_PARI_SIGN_PKCS12)
     set(CPACK_PLANIMETRO_PARI_SIGN_PASSWORD_FILE ${PLANIMETRO_PARI_SIGN_PASSWORD_FILE})
 endif()
 set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win64)
-# The script writes the zip and the installer there itself; CPack's own folder keeps the description of the
-# package that its External generator writes, which nobody reads.
+# The script writes the zip, the installer and the MSI there itself; CPack's own folder keeps the
+# description of the package that its External generator writes, which nobody reads.
 set(CPACK_PLANIMETRO_PARI_PACKAGE_DIR ${PLANIMETRO_PARI_PACKAGE_DIR})
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})
 include(CPack)

@@ -1,14 +1,15 @@
-# Run by cpack: the Windows zip and installer of what CPack staged, the same bytes from every
-# build of one commit. The zip holds one folder, named as the zip is, so that extracting it
+# Run by cpack: the Windows zip, installer and MSI of what CPack staged, the same bytes from
+# every build of one commit. The zip holds one folder, named as the zip is, so that extracting it
 # anywhere gives that folder; each entry has the commit's time, in UTC, and no owner, in a
 # fixed order, and every folder and program 755 and every other file 644, whatever the
-# builder's umask. The installer is NSIS's, from packaging/installer.nsi. Given a certificate,
-# the programs are signed as both packages carry them, and so are the uninstaller and the
-# installer (sign.cmake).
+# builder's umask. The installer is NSIS's, from packaging/installer.nsi; the MSI is wixl's,
+# from packaging/planimetro-pari.wxs, its files dated as the zip's. Given a certificate, the
+# programs are signed as the packages carry them, and so are the uninstaller, the installer and
+# the MSI (sign.cmake).
 set(staging ${CPACK_TEMPORARY_DIRECTORY})
 set(base ${CPACK_PLANIMETRO_PARI_PACKAGE_DIR}/${CPACK_PACKAGE_FILE_NAME})
 # Gone first: a packaging that fails leaves no package of an earlier one to be taken for its own.
-file(REMOVE ${base}.zip ${base}-setup.exe)
+file(REMOVE ${base}.zip ${base}-setup.exe ${base}.msi)
 include(${CMAKE_CURRENT_LIST_DIR}/sign.cmake)
 set(SIGN_OSSLSIGNCODE ${CPACK_PLANIMETRO_PARI_OSSLSIGNCODE})
 set(SIGN_PKCS12 ${CPACK_PLANIMETRO_PARI_SIGN_PKCS12})
@@ -46,3 +47,12 @@ set(ICONS ${CPACK_PLANIMETRO_PARI_ICONS})
 set(OUTFILE ${base}-setup.exe)
 include(${CMAKE_CURRENT_LIST_DIR}/windows-installer.cmake)
 message(STATUS "The Windows installer: ${base}-setup.exe")
+
+set(WIXL ${CPACK_PLANIMETRO_PARI_WIXL})
+set(MSIBUILD ${CPACK_PLANIMETRO_PARI_MSIBUILD})
+set(WXS ${CPACK_PLANIMETRO_PARI_MSI_SOURCE})
+set(TIME $ENV{SOURCE_DATE_EPOCH})
+set(OUTFILE ${base}.msi)
+include(${CMAKE_CURRENT_LIST_DIR}/windows-msi.cmake)
+planimetro_pari_sign(${base}.msi)
+message(STATUS "The Windows MSI: ${base}.msi")

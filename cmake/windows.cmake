@@ -10,11 +10,15 @@ set(windows_package_args)
 if(PLANIMETRO_PARI_PACKAGE)
     planimetro_pari_find_tool(PLANIMETRO_PARI_ZIP zip zip "The Windows zip needs")
     planimetro_pari_find_tool(PLANIMETRO_PARI_MAKENSIS makensis nsis "The Windows installer needs")
+    planimetro_pari_find_tool(PLANIMETRO_PARI_WIXL wixl wixl "The Windows MSI needs")
+    planimetro_pari_find_tool(PLANIMETRO_PARI_MSIBUILD msibuild msitools "The Windows MSI needs")
     set(windows_package_args
         -DPLANIMETRO_PARI_PACKAGE=ON
         -DPLANIMETRO_PARI_PACKAGE_DIR=${CMAKE_BINARY_DIR}
         -DPLANIMETRO_PARI_ZIP=${PLANIMETRO_PARI_ZIP}
         -DPLANIMETRO_PARI_MAKENSIS=${PLANIMETRO_PARI_MAKENSIS}
+        -DPLANIMETRO_PARI_WIXL=${PLANIMETRO_PARI_WIXL}
+        -DPLANIMETRO_PARI_MSIBUILD=${PLANIMETRO_PARI_MSIBUILD}
         # Empty when nothing is signed, so that a build told to stop signing stops.
         -DPLANIMETRO_PARI_SIGN_PKCS12=${PLANIMETRO_PARI_SIGN_PKCS12}
         -DPLANIMETRO_PARI_SIGN_PASSWORD_FILE=${PLANIMETRO_PARI_SIGN_PASSWORD_FILE})

@@ -147,6 +147,21 @@ Section "Uninstall"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd
 !else
+; Never beside the MSI's programs, which Windows Installer finds by the MSI's UpgradeCode
+; (packaging/planimetro-pari.wxs): until they are removed, nothing is installed. Silently the
+; installer ends with status 1638, Windows Installer's "another version of this product is
+; already installed".
+Function .onInit
+    System::Call 'msi::MsiEnumRelatedProductsW(w "{B9D76FFC-8B91-4C2C-9C48-FDB4AF85E880}", i 0, i 0, w .r0) i .r1'
+    StrCmp $1 0 0 none
+    MessageBox MB_OK|MB_ICONSTOP \
+        "planimetro e pari sono già installati dal pacchetto MSI: questo programma di installazione non li installa una seconda volta.$\r$\n$\r$\nPer aggiornarli usa il pacchetto MSI della nuova versione, oppure disinstallali prima da Impostazioni > App." \
+        /SD IDOK
+    SetErrorLevel 1638
+    Quit
+    none:
+FunctionEnd
+
 Section
     SetShellVarContext all
     SetOutPath "$INSTDIR"

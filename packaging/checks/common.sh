@@ -15,7 +15,7 @@ rm -rf "$scratch"
 mkdir -p "$scratch"
 
 zip=planimetro-pari-$version-win64.zip folder=planimetro-pari-$version-win64
-setup=planimetro-pari-$version-win64-setup.exe
+setup=planimetro-pari-$version-win64-setup.exe msi=planimetro-pari-$version-win64.msi
 source=$(cd "$checks/../.." && pwd)
 # What Windows shows of the programs: their publisher, the holder that the copyright text names,
 # and what each one does.

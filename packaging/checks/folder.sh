@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
 # The packages and nothing else that a user could take for one.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-expect "what the package folder holds" "$(printf '%s\n' "$setup" "$zip")" "$(find . -maxdepth 1 -type f \( -name '*.deb' -o \
-    -name '*.zip' -o -name '*.exe' -o -name '*.json' \) ! -name compile_commands.json -printf '%f\n' | LC_ALL=C sort)"
+expect "what the package folder holds" "$(printf '%s\n' "$setup" "$msi" "$zip")" "$(find . -maxdepth 1 -type f \( -name '*.deb' -o \
+    -name '*.zip' -o -name '*.exe' -o -name '*.msi' -o -name '*.json' \) ! -name compile_commands.json -printf '%f\n' | LC_ALL=C sort)"

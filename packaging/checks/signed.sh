@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Given a certificate, a build of its own signs planimetro.exe and pari.exe as the zip and the
-# installer carry them, the uninstaller that the installer packs, and the installer: each
+# Given a certificate, a build of its own signs planimetro.exe and pari.exe as the zip, the
+# installer and the MSI carry them, the uninstaller that the installer packs, the installer and
+# the MSI: each
 # verifies against the certificate's authority, by SHA-256, signed at the release's time, and
 # the signed installer still installs and uninstalls. A second signed build gives the same
 # bytes. The password is on no command line and in no file of either build. A wrong password
@@ -53,7 +54,7 @@ signing=(-DPLANIMETRO_PARI_SIGN_PKCS12="$keys/leaf.p12" -DPLANIMETRO_PARI_SIGN_P
 build first "${signing[@]}" -DPLANIMETRO_PARI_OSSLSIGNCODE="$here/tools/osslsigncode" ||
     { cat "$here/first.log" >&2; exit 1; }
 build second "${signing[@]}" || { cat "$here/second.log" >&2; exit 1; }
-for package in "$zip" "$setup"; do
+for package in "$zip" "$setup" "$msi"; do
     cmp "$here/first/$package" "$here/second/$package"
 done
 
@@ -71,6 +72,7 @@ verified() {
 }
 unzip -q "$here/first/$zip" -d "$here/zip"
 verified "$here/first/$setup"
+verified "$here/first/$msi"
 wine_prefix
 install_fresh "$here/first/$setup"
 for program in planimetro pari; do
@@ -83,7 +85,7 @@ verified "$(unix_installed)/disinstalla.exe"
 expect_uninstalled "$(unix_installed)"
 "$WINESERVER" -k || true
 
-expect "what osslsigncode was asked to sign" "$(printf '%s\n' planimetro.exe pari.exe disinstalla.exe "$setup")" \
+expect "what osslsigncode was asked to sign" "$(printf '%s\n' planimetro.exe pari.exe disinstalla.exe "$setup" "$msi")" \
     "$(sed 's/.* -in \(.*\) -out .*/\1/; s|.*/||' "$here/command-lines")"
 expect_in "osslsigncode's command lines" "-readpass $keys/password -h sha256 -n planimetro e pari -time $release" \
     "$here/command-lines"
@@ -118,13 +120,13 @@ fails "the packaging with a wrong password" "$here/first.log" "Signing \
 $here/first/mingw/_CPack_Packages/win64/External/$folder/planimetro.exe failed: osslsigncode could not sign it with the \
 key in $keys/leaf.p12 and the password in $keys/wrong-password: is that the password of that PKCS#12 file?" \
     pack "$here/first"
-expect "the packages left by a wrong password" "" "$(cd "$here/first" && ls "$zip" "$setup" 2>/dev/null || true)"
+expect "the packages left by a wrong password" "" "$(cd "$here/first" && ls "$zip" "$setup" "$msi" 2>/dev/null || true)"
 : >"$here/first.log"
 "$CMAKE" -DPLANIMETRO_PARI_SIGN_PKCS12= -DPLANIMETRO_PARI_SIGN_PASSWORD_FILE= "$here/first" >>"$here/first.log" 2>&1
 pack "$here/first" || { cat "$here/first.log" >&2; exit 1; }
 # This build's own packages are unsigned, unless it was given a certificate itself.
 if [ -z "$SIGNED" ]; then
-    for package in "$zip" "$setup"; do
+    for package in "$zip" "$setup" "$msi"; do
         cmp "$package" "$here/first/$package"
     done
 fi
@@ -134,6 +136,7 @@ expect "the signed zip's entries" "$(entries "$here/first/$zip")" "$(entries "$h
 
 # Nothing signed without a certificate.
 unzip -q "$here/first/$zip" -d "$here/unsigned"
+expect "the unsigned MSI's signature stream" "" "$("$MSIINFO" streams "$here/first/$msi" | grep DigitalSignature || true)"
 for file in "$here/first/$setup" "$here/unsigned/$folder/planimetro.exe" "$here/unsigned/$folder/pari.exe"; do
     if "$OSSLSIGNCODE" verify "$file" >"$here/unsigned-verify.log" 2>&1; then
         echo "$file is signed" >&2

@@ -15,9 +15,9 @@ the project is 9.8.7: add an entry for 9.8.7 at the top" "$SCRATCH/alone.log"
 } >"$raised/debian/changelog"
 (cd "$raised" && cmake --workflow --preset package && DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -us -uc -b) \
     >"$SCRATCH/package.log" 2>&1 || { cat "$SCRATCH/package.log"; exit 1; }
-expect "the packages of the raised version" "planimetro-pari-9.8.7-win64-setup.exe planimetro-pari-9.8.7-win64.zip \
-planimetro-pari_9.8.7_$(dpkg --print-architecture).deb" "$(cd "$raised/build/package" && echo *.exe *.zip) \
-$(cd "$SCRATCH" && echo planimetro-pari_*.deb)"
+expect "the packages of the raised version" "planimetro-pari-9.8.7-win64-setup.exe planimetro-pari-9.8.7-win64.msi \
+planimetro-pari-9.8.7-win64.zip planimetro-pari_9.8.7_$(dpkg --print-architecture).deb" \
+    "$(cd "$raised/build/package" && echo *.exe *.msi *.zip) $(cd "$SCRATCH" && echo planimetro-pari_*.deb)"
 dpkg-deb -x "$SCRATCH"/planimetro-pari_9.8.7_*.deb "$SCRATCH/unpacked"
 for page in "$SCRATCH"/unpacked/usr/share/man/man1/*.1.gz "$SCRATCH"/unpacked/usr/share/man/it/man1/*.1.gz; do
     expect_in "${page#"$SCRATCH/unpacked"}" '2026-12-24 "planimetro-pari 9.8.7"' <(zcat "$page")

@@ -1,0 +1,51 @@
+# Makes the Windows Installer package, with msitools' wixl, from packaging/planimetro-pari.wxs,
+# and then its summary information with msibuild. Included by windows-packages.cmake, or run as
+# `cmake -DWIXL=… -DMSIBUILD=… -DWXS=… -DVERSION=… -DPUBLISHER=… -DSTAGING=… -DICONS=… -DTIME=…
+# -DOUTFILE=… -P windows-msi.cmake`. STAGING holds the installed files, dated at the release;
+# TIME is the release, in seconds since 1970, as SOURCE_DATE_EPOCH.
+#
+# The same bytes from every build: wixl's tables, streams and cabinet depend only on the files
+# and their dates, but it writes into the summary information the time it ran and a random
+# package code. msibuild then imports a summary of the project's own over them: the release's
+# time as the creation and the last save, and a package code made of the package's bytes
+# (a name-based UUID), so that two packages differ in their codes whenever they differ at all,
+# as Windows Installer wants; with the template that wixl leaves at x64;1033, the Italian one.
+# No faketime nor any clock of the builder's is needed.
+
+if(NOT TIME MATCHES "^[0-9]+$")
+    message(FATAL_ERROR " windows-msi.cmake: TIME, the release's seconds since 1970, is \"${TIME}\"")
+endif()
+
+# The UpgradeCode, which the .wxs holds, names the project's UUIDs: each version's ProductCode,
+# the same for every build of that version, and the package codes.
+file(STRINGS ${WXS} upgrade_code REGEX "UpgradeCode=\"[0-9A-F-]+\"" LIMIT_COUNT 1)
+string(REGEX REPLACE ".*UpgradeCode=\"([0-9A-F-]+)\".*" "\\1" upgrade_code "${upgrade_code}")
+string(UUID product_code NAMESPACE ${upgrade_code} NAME "ProductCode ${VERSION}" TYPE SHA1 UPPER)
+
+# wixl finds the files by their paths from the folder that it runs in.
+get_filename_component(OUTFILE ${OUTFILE} ABSOLUTE)
+file(RELATIVE_PATH icons ${STAGING} ${ICONS})
+file(REMOVE ${OUTFILE})
+set(ENV{TZ} UTC)
+execute_process(COMMAND ${WIXL} --arch x64 -D Version=${VERSION} -D ProductCode=${product_code}
+        -D "Publisher=${PUBLISHER}" -D Icons=${icons} -o ${OUTFILE} ${WXS}
+    WORKING_DIRECTORY ${STAGING} COMMAND_ERROR_IS_FATAL ANY)
+
+# msibuild reads the summary as a table, its times in the local time zone: here UTC.
+set(work ${OUTFILE}-summary)
+file(REMOVE_RECURSE ${work})
+file(MAKE_DIRECTORY ${work})
+# string(TIMESTAMP) gives SOURCE_DATE_EPOCH's time when it is set.
+set(ENV{SOURCE_DATE_EPOCH} ${TIME})
+string(TIMESTAMP released "%Y/%m/%d %H:%M:%S" UTC)
+function(write_summary package_code)
+    string(CONCAT summary "PropertyId\tValue\r\ni2\tl255\r\n_SummaryInformation\tPropertyId\r\n"
+        "7\tx64;1040\r\n9\t{${package_code}}\r\n12\t${released}\r\n13\t${released}\r\n")
+    file(WRITE ${work}/_SummaryInformation.idt "${summary}")
+    execute_process(COMMAND ${MSIBUILD} ${OUTFILE} -i ${work}/_SummaryInformation.idt COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+write_summary(00000000-0000-0000-0000-000000000000)
+file(SHA256 ${OUTFILE} digest)
+string(UUID package_code NAMESPACE ${upgrade_code} NAME "PackageCode ${digest}" TYPE SHA1 UPPER)
+write_summary(${package_code})
+file(REMOVE_RECURSE ${work})

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# The MSI, installed by Wine's msiexec silently (/qn) in a fresh prefix, which the msi_* checks
+# after it look at: it ends with status 0 and installs all that it holds.
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+. "$checks/common_msi.sh"
+wine_prefix msi
+msi_install_fresh "$msi"

@@ -1,0 +1,5 @@
+#!/usr/bin/env bash
+# The programs that the MSI installed hold the dialogue tables.
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+wine_prefix msi
+dialogue_tables "$(unix_installed)/planimetro.exe" "$(unix_installed)/pari.exe"

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# The same MSI from every build: made again from the zip's files in two other folders, a
+# second or more apart, in other time zones and locales and under other umasks, it is the
+# package's MSI byte for byte, whose time stamp is the release's.
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+. "$checks/common_msi.sh"
+for build in one "somewhere else/two"; do
+    mkdir -p "$scratch/$build"
+    (cd "$scratch/$build" && TZ=UTC unzip -q "$OLDPWD/$zip")
+done
+(umask 077 && TZ=Pacific/Kiritimati LC_ALL=C make_msi "$version" "$PWD/$scratch/one.msi" "$PWD/$scratch/one/$folder")
+sleep 1.1
+(umask 002 && TZ=America/Los_Angeles LC_ALL=C.UTF-8 make_msi "$version" "$PWD/$scratch/two.msi" \
+    "$PWD/$scratch/somewhere else/two/$folder")
+cmp "$msi" "$scratch/one.msi"
+cmp "$msi" "$scratch/two.msi"

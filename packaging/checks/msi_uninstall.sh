@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# msiexec /x, silent, removes all that the MSI installed: the folder, the Start-menu entries
+# and their folder, the uninstall entry and Windows Installer's record of the product.
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+. "$checks/common_msi.sh"
+wine_prefix msi
+code=$(property "$msi" ProductCode)
+status=0
+run_msiexec /x "$code" /qn || status=$?
+expect "msiexec /x $code /qn: its status" 0 "$status"
+expect_msi_gone "$code" "$(unix_installed)"
+"$WINESERVER" -k || true
