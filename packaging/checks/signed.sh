@@ -51,9 +51,11 @@ build() {
     (cd "$source" && "$CMAKE" --preset package -B "$tree" -DBUILD_TESTING=OFF "$@") >>"$tree.log" 2>&1 && pack "$tree"
 }
 signing=(-DPLANIMETRO_PARI_SIGN_PKCS12="$keys/leaf.p12" -DPLANIMETRO_PARI_SIGN_PASSWORD_FILE="$keys/password")
-build first "${signing[@]}" -DPLANIMETRO_PARI_OSSLSIGNCODE="$here/tools/osslsigncode" ||
-    { cat "$here/first.log" >&2; exit 1; }
+# Both at once, as they wait for each other in nothing.
+build first "${signing[@]}" -DPLANIMETRO_PARI_OSSLSIGNCODE="$here/tools/osslsigncode" &
+first=$!
 build second "${signing[@]}" || { cat "$here/second.log" >&2; exit 1; }
+wait "$first" || { cat "$here/first.log" >&2; exit 1; }
 for package in "$zip" "$setup" "$msi"; do
     cmp "$here/first/$package" "$here/second/$package"
 done

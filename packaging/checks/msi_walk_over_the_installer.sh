@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# The MSI run by a person, without /qn, over the installer's programs: it says in Italian why
+# nothing is installed, and waits for OK; the installer's installation stays.
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+. "$checks/common_msi.sh"
+wine_prefix
+on_a_screen
+install_fresh "$setup"
+refused 1603 "planimetro e pari sono già installati dal programma di installazione, in $installed: questo pacchetto \
+non li installa una seconda volta. Disinstallali prima da Impostazioni > App, poi installa il pacchetto." \
+    "$WINE" msiexec /i "$msi"
+expect "the uninstall entries after the MSI's refusal" planimetro-pari "$(entries)"
