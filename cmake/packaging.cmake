@@ -51,5 +51,8 @@ set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win64)
 # The script writes the zip, the installer and the MSI there itself; CPack's own folder keeps the
 # description of the package that its External generator writes, which nobody reads.
 set(CPACK_PLANIMETRO_PARI_PACKAGE_DIR ${PLANIMETRO_PARI_PACKAGE_DIR})
+# The packages that this build made last, which the next packing replaces: an earlier
+# version's too, once a release is rebuilt in the same folder.
+set(CPACK_PLANIMETRO_PARI_RECORD ${PROJECT_BINARY_DIR}/windows-packages.txt)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})
 include(CPack)

@@ -1,15 +1,40 @@
 # Makes the Windows installer, with makensis, from packaging/installer.nsi: first the uninstaller
 # alone, then the installer that carries it. Included by windows-packages.cmake, or run as
 # `cmake -DMAKENSIS=… -DSCRIPT=… -DVERSION=… -DPUBLISHER=… -DCOPYRIGHT_YEAR=… -DSTAGING=…
-# -DICONS=… -DOUTFILE=… -P windows-installer.cmake`. STAGING holds the installed files. With
-# SIGN_PKCS12 and the rest that sign.cmake reads, the uninstaller is signed before the
-# installer packs it, and then the installer.
+# -DICONS=… -DOUTFILE=… -P windows-installer.cmake`. STAGING holds the installed files, as the
+# zip has them. With SIGN_PKCS12 and the rest that sign.cmake reads, the uninstaller is signed
+# before the installer packs it, and then the installer.
 include(${CMAKE_CURRENT_LIST_DIR}/sign.cmake)
 set(work ${OUTFILE}-passes)
 set(uninstaller ${work}/disinstalla.exe)
 file(REMOVE_RECURSE ${work})
 file(REMOVE ${OUTFILE})
 file(MAKE_DIRECTORY ${work})
+
+# The installed LEGGIMI.txt names the folder chosen, where the zip's names the usual one: the
+# installer writes the pieces of the zip's text between those names, with the folder chosen in
+# their place. LEGGIMI.nsh lists them, in order, for installer.nsi's macros. The pieces have LF
+# lines, which file(READ) leaves, and the installer writes CR LF again.
+set(usual_folder "C:\\Program Files\\planimetro-pari")
+file(READ ${STAGING}/LEGGIMI.txt rest)
+string(REPLACE "\r\n" "\n" rest "${rest}")
+set(list "")
+set(piece 0)
+string(LENGTH "${usual_folder}" length)
+string(FIND "${rest}" "${usual_folder}" at)
+while(NOT at EQUAL -1)
+    string(SUBSTRING "${rest}" 0 ${at} before)
+    file(WRITE ${work}/leggimi-${piece}.txt "${before}")
+    string(APPEND list "!insertmacro LEGGIMI_PIECE \"${work}/leggimi-${piece}.txt\"\n!insertmacro LEGGIMI_FOLDER\n")
+    math(EXPR at "${at} + ${length}")
+    string(SUBSTRING "${rest}" ${at} -1 rest)
+    math(EXPR piece "${piece} + 1")
+    string(FIND "${rest}" "${usual_folder}" at)
+endwhile()
+file(WRITE ${work}/leggimi-${piece}.txt "${rest}")
+string(APPEND list "!insertmacro LEGGIMI_PIECE \"${work}/leggimi-${piece}.txt\"\n")
+file(WRITE ${work}/LEGGIMI.nsh "${list}")
+
 foreach(pass UNINSTALLER_PASS INSTALLER)
     set(out ${OUTFILE})
     if(pass STREQUAL UNINSTALLER_PASS)
@@ -17,7 +42,8 @@ foreach(pass UNINSTALLER_PASS INSTALLER)
     endif()
     execute_process(COMMAND ${MAKENSIS} -V2 -NOCD -INPUTCHARSET UTF8 -D${pass}
             -DVERSION=${VERSION} "-DPUBLISHER=${PUBLISHER}" -DCOPYRIGHT_YEAR=${COPYRIGHT_YEAR}
-            -DSTAGING=${STAGING} -DICONS=${ICONS} -DUNINSTALLER=${uninstaller} -DOUTFILE=${out} ${SCRIPT}
+            -DSTAGING=${STAGING} -DICONS=${ICONS} -DUNINSTALLER=${uninstaller} -DLEGGIMI=${work}/LEGGIMI.nsh
+            -DOUTFILE=${out} ${SCRIPT}
         COMMAND_ERROR_IS_FATAL ANY)
     if(pass STREQUAL UNINSTALLER_PASS)
         planimetro_pari_sign(${uninstaller})

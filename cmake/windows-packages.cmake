@@ -8,8 +8,22 @@
 # the MSI (sign.cmake).
 set(staging ${CPACK_TEMPORARY_DIRECTORY})
 set(base ${CPACK_PLANIMETRO_PARI_PACKAGE_DIR}/${CPACK_PACKAGE_FILE_NAME})
-# Gone first: a packaging that fails leaves no package of an earlier one to be taken for its own.
-file(REMOVE ${base}.zip ${base}-setup.exe ${base}.msi)
+# Gone first, so that a packaging that fails leaves no package of an earlier one to be taken
+# for its own: what this build made before, an earlier version's packages among them, and
+# nothing else in the folder (a release kept there, or another build's packages, stays).
+set(packages ${base}.zip ${base}-setup.exe ${base}.msi)
+set(record ${CPACK_PLANIMETRO_PARI_RECORD})
+if(EXISTS ${record})
+    file(STRINGS ${record} made)
+    list(REMOVE_ITEM made ${packages})
+    if(made)
+        file(REMOVE ${made})
+        message(STATUS "Removed what this build packed before: ${made}")
+    endif()
+endif()
+file(REMOVE ${packages})
+list(JOIN packages "\n" lines)
+file(WRITE ${record} "${lines}\n")
 include(${CMAKE_CURRENT_LIST_DIR}/sign.cmake)
 set(SIGN_OSSLSIGNCODE ${CPACK_PLANIMETRO_PARI_OSSLSIGNCODE})
 set(SIGN_PKCS12 ${CPACK_PLANIMETRO_PARI_SIGN_PKCS12})

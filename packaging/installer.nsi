@@ -2,10 +2,11 @@
 ; Program Files, a Start-menu folder with an entry for each program, and an entry among the
 ; installed programs with an uninstaller that removes all of it. /S installs and uninstalls
 ; silently. makensis is given VERSION, PUBLISHER, COPYRIGHT_YEAR, STAGING (the folder that holds
-; the files), ICONS (the folder of the icons) and OUTFILE; and UNINSTALLER, the uninstaller's
-; file. Made in two passes: with UNINSTALLER_PASS defined, makensis writes the uninstaller
-; alone to UNINSTALLER, with version information and an icon of its own, and OUTFILE is thrown
-; away; then the installer carries that file.
+; the files), ICONS (the folder of the icons) and OUTFILE; UNINSTALLER, the uninstaller's
+; file; and LEGGIMI, the list of LEGGIMI.txt's pieces (windows-installer.cmake). Made in two
+; passes: with UNINSTALLER_PASS defined, makensis writes the uninstaller alone to UNINSTALLER,
+; with version information and an icon of its own, and OUTFILE is thrown away; then the
+; installer carries that file.
 Unicode true
 Target amd64-unicode
 ; The same bytes from every build: no file keeps the time it was built at, and one solid
@@ -32,8 +33,14 @@ BrandingText "${NAME} ${VERSION}"
 
 !define MUI_ICON "${ICONS}\installa.ico"
 !define MUI_UNICON "${ICONS}\disinstalla.ico"
+; Annulla asks first, in the project's own words.
 !define MUI_ABORTWARNING
+!define MUI_ABORTWARNING_TEXT "Vuoi davvero interrompere l'installazione di ${NAME}?"
 !define MUI_UNABORTWARNING
+!define MUI_UNABORTWARNING_TEXT "Vuoi davvero interrompere la disinstallazione di ${NAME}?"
+
+; The program that an install or an uninstall found open (ProgramsClosed).
+Var Open
 
 !ifdef UNINSTALLER_PASS
 ; Written out as makensis makes it, before this pass's own installer, which nobody runs.
@@ -42,15 +49,23 @@ BrandingText "${NAME} ${VERSION}"
 !define INTERNAL_NAME "disinstalla"
 !define ORIGINAL_FILE_NAME "disinstalla.exe"
 
-; The product's name is plural: the texts are the project's own.
+!define UN un.
+!define OPEN_QUESTION "$Open è ancora aperto e non si può rimuovere.$\r$\n$\r$\nChiudi la sua finestra e premi Riprova, oppure premi Annulla: nulla sarà rimosso."
+!define OPEN_DETAIL "$Open è ancora aperto: nulla è stato rimosso."
+
+; The product's name is plural: the texts are the project's own, NSIS's being for one program.
+!define MUI_PAGE_HEADER_SUBTEXT "Rimuovi ${NAME} ${VERSION} dal computer."
 !define MUI_UNCONFIRMPAGE_TEXT_TOP "planimetro e pari verranno disinstallati da questa cartella. $_CLICK"
 !insertmacro MUI_UNPAGE_CONFIRM
-; The list of what was removed stays on screen under this header until Avanti.
+; The list of what was removed is shown, and stays on screen under this header until Avanti.
+; NSIS's status line and last line of the list would say "Installazione completata".
+ShowUninstDetails show
+CompletedText "Disinstallazione completata"
 !define MUI_UNFINISHPAGE_NOAUTOCLOSE
 !define MUI_INSTFILESPAGE_FINISHHEADER_TEXT "Disinstallazione completata"
-!define MUI_INSTFILESPAGE_FINISHHEADER_SUBTEXT "planimetro e pari sono stati rimossi: l'elenco dice che cosa."
+!define MUI_INSTFILESPAGE_FINISHHEADER_SUBTEXT "planimetro e pari sono stati rimossi: qui sotto l'elenco di ciò che è stato eliminato."
 !define MUI_INSTFILESPAGE_ABORTHEADER_TEXT "Disinstallazione interrotta"
-!define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "planimetro o pari era aperto: nulla è stato rimosso."
+!define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "$Open era aperto: nulla è stato rimosso."
 !insertmacro MUI_UNPAGE_INSTFILES
 !define MUI_FINISHPAGE_TITLE "Disinstallazione completata"
 !define MUI_FINISHPAGE_TEXT "planimetro e pari sono stati disinstallati dal computer.$\r$\n$\r$\nPremi Chiudi per uscire."
@@ -59,6 +74,9 @@ BrandingText "${NAME} ${VERSION}"
 !define DESCRIPTION "Installazione di ${NAME}"
 !define INTERNAL_NAME "planimetro-pari-setup"
 !define ORIGINAL_FILE_NAME "planimetro-pari-${VERSION}-win64-setup.exe"
+!define UN ""
+!define OPEN_QUESTION "$Open è ancora aperto e non si può sostituire.$\r$\n$\r$\nChiudi la sua finestra e premi Riprova, oppure premi Annulla: nulla sarà sostituito."
+!define OPEN_DETAIL "$Open è ancora aperto: nulla è stato sostituito."
 
 !define MUI_WELCOMEPAGE_TITLE "Installazione di ${NAME} ${VERSION}"
 !define MUI_WELCOMEPAGE_TEXT "Questa procedura installa nel computer planimetro e pari, due programmi per la console: planimetro calcola l'area di un quadrato o di un triangolo, pari dice se un numero intero è pari o dispari.$\r$\n$\r$\n$_CLICK"
@@ -71,6 +89,8 @@ BrandingText "${NAME} ${VERSION}"
 !define MUI_LICENSEPAGE_TEXT_BOTTOM "Nessuna licenza è ancora concessa: il testo dice che cosa è permesso."
 !insertmacro MUI_PAGE_LICENSE "${STAGING}\copyright.txt"
 !insertmacro MUI_PAGE_DIRECTORY
+!define MUI_INSTFILESPAGE_ABORTHEADER_TEXT "Installazione interrotta"
+!define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "$Open era aperto: nulla è stato sostituito."
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_TITLE "Installazione completata"
 !define MUI_FINISHPAGE_TEXT "planimetro e pari sono stati installati: si aprono dal menu Start, nella cartella $\"${NAME}$\".$\r$\n$\r$\nPremi Chiudi per uscire."
@@ -92,37 +112,31 @@ VIAddVersionKey /LANG=${LANG_ITALIAN} "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_ITALIAN} "InternalName" "${INTERNAL_NAME}"
 VIAddVersionKey /LANG=${LANG_ITALIAN} "OriginalFilename" "${ORIGINAL_FILE_NAME}"
 
-!ifdef UNINSTALLER_PASS
-Section
-    WriteUninstaller "$INSTDIR\disinstalla.exe"
-SectionEnd
-
-; An open program cannot be removed: until both are closed, or the user gives up, nothing is.
-; Silently, it gives up at once, and the uninstaller ends with status 2.
-Function un.ProgramsClosed
+; An open program can be neither replaced nor removed: until both are closed, or the user
+; gives up, nothing is, so that no install leaves one program of each version. Silently, it
+; gives up at once, and the installer or the uninstaller ends with status 2.
+Function ${UN}ProgramsClosed
     retry:
-    StrCpy $1 "$INSTDIR\planimetro.exe"
-    Call un.IsOpen
+    StrCpy $Open planimetro
+    Call ${UN}IsOpen
     StrCmp $0 open open
-    StrCpy $1 "$INSTDIR\pari.exe"
-    Call un.IsOpen
+    StrCpy $Open pari
+    Call ${UN}IsOpen
     StrCmp $0 open open
     Return
     open:
-    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
-        "planimetro o pari è ancora aperto e non si può rimuovere.$\r$\n$\r$\nChiudi la sua finestra e premi Riprova, oppure premi Annulla: nulla sarà rimosso." \
-        /SD IDCANCEL IDRETRY retry
-    DetailPrint "planimetro o pari è ancora aperto: nulla è stato rimosso."
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${OPEN_QUESTION}" /SD IDCANCEL IDRETRY retry
+    DetailPrint "${OPEN_DETAIL}"
     SetErrorLevel 2
     Abort
 FunctionEnd
 
-; $0 becomes "open" when the program $1 runs: Windows lets nobody write to it then.
-Function un.IsOpen
+; $0 becomes "open" when the program $Open runs: Windows lets nobody write to it then.
+Function ${UN}IsOpen
     StrCpy $0 ""
-    IfFileExists $1 0 done
+    IfFileExists "$INSTDIR\$Open.exe" 0 done
     ClearErrors
-    FileOpen $2 $1 a
+    FileOpen $2 "$INSTDIR\$Open.exe" a
     IfErrors 0 closed
     StrCpy $0 open
     Goto done
@@ -130,6 +144,11 @@ Function un.IsOpen
     FileClose $2
     done:
 FunctionEnd
+
+!ifdef UNINSTALLER_PASS
+Section
+    WriteUninstaller "$INSTDIR\disinstalla.exe"
+SectionEnd
 
 Section "Uninstall"
     SetShellVarContext all
@@ -162,12 +181,59 @@ Function .onInit
     none:
 FunctionEnd
 
+; LEGGIMI.txt as the zip has it, but naming the folder chosen where the zip's names the usual
+; one: the pieces between, in the order LEGGIMI lists them, each followed by the folder.
+!macro LEGGIMI_PIECE PIECE
+    File "/oname=$PLUGINSDIR\piece.txt" "${PIECE}"
+    Call AppendPiece
+!macroend
+!macro LEGGIMI_FOLDER
+    Call AppendFolder
+!macroend
+Function WriteLeggimi
+    InitPluginsDir
+    FileOpen $R0 "$INSTDIR\LEGGIMI.txt" w
+    !include "${LEGGIMI}"
+    FileClose $R0
+FunctionEnd
+
+; The piece's bytes, to the end of the file $R0, its LF lines as CR LF for Notepad.
+Function AppendPiece
+    FileOpen $R1 "$PLUGINSDIR\piece.txt" r
+    ClearErrors
+    next:
+    FileReadByte $R1 $R2
+    IfErrors done
+    IntCmp $R2 10 0 byte byte
+    FileWriteByte $R0 13
+    byte:
+    FileWriteByte $R0 $R2
+    Goto next
+    done:
+    FileClose $R1
+FunctionEnd
+
+; The folder in UTF-8, as the rest of the text: NSIS writes its strings in the system's code
+; page, which no folder's name is bound to.
+Function AppendFolder
+    StrCpy $R1 $INSTDIR
+    System::Call "kernel32::WideCharToMultiByte(i 65001, i 0, w R1, i -1, p 0, i 0, p 0, p 0) i .R2"
+    System::Alloc $R2
+    Pop $R3
+    System::Call "kernel32::WideCharToMultiByte(i 65001, i 0, w R1, i -1, p R3, i R2, p 0, p 0)"
+    ; Without the terminating zero.
+    IntOp $R2 $R2 - 1
+    System::Call "kernel32::WriteFile(p R0, p R3, i R2, *i .R4, p 0)"
+    System::Free $R3
+FunctionEnd
+
 Section
     SetShellVarContext all
+    Call ProgramsClosed
     SetOutPath "$INSTDIR"
     File "${STAGING}\planimetro.exe"
     File "${STAGING}\pari.exe"
-    File "${STAGING}\LEGGIMI.txt"
+    Call WriteLeggimi
     File "${STAGING}\copyright.txt"
     File "/oname=disinstalla.exe" "${UNINSTALLER}"
 

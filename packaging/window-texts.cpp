@@ -1,12 +1,17 @@
 // What the package tests read of a Windows dialog on the screen, and the clicks they make:
 //   window-texts TITLE            the texts of every visible control in each top-level window
 //                                 whose title starts with TITLE (an installer adds the page's
-//                                 to its own), one a line ("\n" for a line break in a text)
+//                                 to its own), one a line ("\n" for a line break in a text),
+//                                 and each line of a visible list as "item: TEXT"
 //   window-texts TITLE BUTTON     clicks the visible, enabled button that reads BUTTON there
 //                                 (its & marks aside), or whose number is N for BUTTON #N, as
-//                                 a message box's are in any language; status 1 if none does
+//                                 a message box's are in any language; status 1 if none does.
+//                                 A window that a message box holds disabled is passed over,
+//                                 as a user cannot click in it either
 // Written in UTF-8, for the tests that run it under Wine.
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <string>
 #include <vector>
@@ -55,6 +60,40 @@ void write(const std::wstring& line) {
               nullptr);
 }
 
+// A list keeps its lines in its own process: each is asked for into memory lent there.
+std::vector<std::wstring> items_of(HWND list) {
+    std::vector<std::wstring> items;
+    DWORD id = 0;
+    GetWindowThreadProcessId(list, &id);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, id);
+    if (process == nullptr) {
+        return items;
+    }
+    constexpr std::size_t capacity = 1024;
+    void* lent = VirtualAllocEx(process, nullptr, sizeof(LVITEMW) + capacity * sizeof(wchar_t), MEM_COMMIT,
+                                PAGE_READWRITE);
+    if (lent != nullptr) {
+        auto* text = reinterpret_cast<wchar_t*>(static_cast<char*>(lent) + sizeof(LVITEMW));
+        const auto count = SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
+        for (LRESULT item = 0; item < count; ++item) {
+            LVITEMW asked{};
+            asked.mask = LVIF_TEXT;
+            asked.iItem = static_cast<int>(item);
+            asked.pszText = text;
+            asked.cchTextMax = static_cast<int>(capacity);
+            WriteProcessMemory(process, lent, &asked, sizeof asked, nullptr);
+            const auto length = static_cast<std::size_t>(SendMessageW(
+                list, LVM_GETITEMTEXTW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(lent)));
+            std::wstring line(length, L'\0');
+            ReadProcessMemory(process, text, line.data(), length * sizeof(wchar_t), nullptr);
+            items.push_back(line);
+        }
+        VirtualFreeEx(process, lent, 0, MEM_RELEASE);
+    }
+    CloseHandle(process);
+    return items;
+}
+
 struct Search {
     std::wstring title;
     std::vector<HWND> found;
@@ -87,19 +126,26 @@ int wmain(int argc, wchar_t** argv) {
     EnumWindows(add_titled, reinterpret_cast<LPARAM>(&search));
     std::vector<HWND> controls;
     for (HWND window : search.found) {
-        EnumChildWindows(window, add_visible, reinterpret_cast<LPARAM>(&controls));
+        if (argc == 2 || IsWindowEnabled(window) != FALSE) {
+            EnumChildWindows(window, add_visible, reinterpret_cast<LPARAM>(&controls));
+        }
     }
     for (HWND control : controls) {
         const std::wstring text = text_of(control);
+        wchar_t kind[16] = {};
+        GetClassNameW(control, kind, 16);
         if (argc == 2) {
             // An icon's or a bitmap's control holds its resource's number, not a text.
             if (!text.empty() && text.front() != L'\xffff') {
                 write(text);
             }
+            if (std::wstring(kind) == WC_LISTVIEWW) {
+                for (const std::wstring& item : items_of(control)) {
+                    write(L"item: " + item);
+                }
+            }
             continue;
         }
-        wchar_t kind[16] = {};
-        GetClassNameW(control, kind, 16);
         const std::wstring button = argv[2];
         const bool numbered = button.starts_with(L'#');
         if (std::wstring(kind) == L"Button" && IsWindowEnabled(control) != FALSE &&

@@ -1,14 +1,17 @@
 # What the Windows packages' checks share, sourced by each: a check is `bash NAME.sh`, run by CTest
 # once cpack has made the packages, in the build folder that holds them, with the project's
 # VERSION and the tools where a check needs them: WINE, WINESERVER, PYTHON (with pefile),
-# WINDRES, MAKENSIS, CMAKE, WINDOW_TEXTS, which reads a Windows dialog's texts and clicks its
-# buttons, DIALOGUE_TESTS, the dialogue tables, OSSLSIGNCODE and OPENSSL; SIGNED is 1 when the
-# build signs its packages, else empty. packaging/CMakeLists.txt lists the checks
+# WINDRES, MAKENSIS, CMAKE, CPACK, WINDOW_TEXTS, which reads a Windows dialog's texts and
+# clicks its buttons, DIALOGUE_TESTS, the dialogue tables, OSSLSIGNCODE and OPENSSL; SIGNED is 1
+# when the build signs its packages, else empty. packaging/CMakeLists.txt lists the checks
 # and the fixtures they share. Each check's scratch folder is package-checks/NAME.
 set -Eeuo pipefail
 checks=$(dirname "${BASH_SOURCE[0]}")
 . "$checks/../../tests/expect.sh"
 check=$(basename "$0" .sh)
+# A command that fails where no helper says why (a helper's return has said it) still names
+# itself.
+trap 'failed=$?; [[ $BASH_COMMAND == return* ]] || echo "$check: failed (status $failed) at line $LINENO: $BASH_COMMAND" >&2' ERR
 version=$VERSION
 scratch=package-checks/$check
 rm -rf "$scratch"
@@ -43,6 +46,20 @@ install_fresh() {
     "$WINE" "${1:-$setup}" /S "${@:2}" 2>/dev/null
     "$WINESERVER" -w
 }
+# make_installer VERSION SETUP: the installer of VERSION, made of the zip's files, written to
+# SETUP; raised is the version after this one.
+raised=${version%.*}.$((${version##*.} + 1))
+make_installer() {
+    [ -d "$scratch/$folder" ] || unzip -q "$zip" -d "$scratch"
+    "$CMAKE" -DMAKENSIS="$MAKENSIS" -DSCRIPT="$source/packaging/installer.nsi" -DVERSION="$1" \
+        -DPUBLISHER="$publisher" -DCOPYRIGHT_YEAR="$year" -DSTAGING="$PWD/$scratch/$folder" -DICONS="$icons" \
+        -DOUTFILE="$PWD/$2" -P "$source/cmake/windows-installer.cmake"
+}
+# installed_files FOLDER: each file in FOLDER (a Unix path) with its digest and its time, which
+# an install that replaces it changes, one a line.
+installed_files() {
+    (cd "$1" && find . -type f -printf '%P %T@ ' -exec md5sum {} \; | LC_ALL=C sort)
+}
 # expect_uninstalled [FOLDER]: nothing of the installation is left but the folder, if the
 # user's files are in it; with FOLDER (a Unix path), not even that.
 expect_uninstalled() {
@@ -68,15 +85,21 @@ close_pari() {
     cat <&"$output" >/dev/null
     wait "$pari" || true
 }
-# registry_value NAME: the value NAME of the uninstall entry.
+# registry_value NAME: the string NAME of the uninstall entry, as reg export writes it, in
+# UTF-16 (reg query writes the console's code page), without its quotes and escapes.
 registry_value() {
-    "$WINE" reg query "$uninstall_key" /v "$1" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$1 *REG_[A-Z]* *//p"
+    "$WINE" reg export "$uninstall_key" "$PWD/$scratch/entry.reg" /y >/dev/null 2>&1 || return 0
+    iconv -f UTF-16 -t UTF-8 "$scratch/entry.reg" | tr -d '\r' | sed -n "s/^\"$1\"=\"\(.*\)\"\$/\1/p" |
+        sed 's/\\\(.\)/\1/g'
 }
 
 # The fields of a Windows shortcut (.lnk) that lnkinfo shows, one a line, in its order: the
-# icon's index, the target, the comment, the working folder, the arguments and the icon.
+# icon's index, the target, the comment, the working folder, the arguments and the icon; then
+# the window it opens, 1 for a normal one (3 maximised, 7 minimised), which lnkinfo shows as 0
+# whatever it is: the header's number at byte 60.
 lnk_fields() {
     lnkinfo "$1" | sed -n 's/^\t\(Icon index\|Local path\|Description\|Working directory\|Command line arguments\|Icon location\)\t*: \{0,1\}/\1=/p'
+    echo "Window=$(od -An -tu4 -j60 -N4 "$1" | tr -d ' ')"
 }
 
 # What a Windows executable says of itself, and the time its link wrote into it (pe.py).

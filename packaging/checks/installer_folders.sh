@@ -1,11 +1,24 @@
 #!/usr/bin/env bash
 # A returning user's folder: installed again, without /D=, the programs go where they
 # are; an installer of a later version replaces them there under the one entry, and keeps
-# a file of the user's; /D= still chooses another folder.
+# a file of the user's; /D= still chooses another folder, even one with an accented letter.
+# LEGGIMI.txt names the folder chosen.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 wine_prefix
+# expect_leggimi FOLDER UNIX_FOLDER: the LEGGIMI.txt installed in FOLDER (UNIX_FOLDER here)
+# is the zip's, naming FOLDER where the zip's names the usual folder.
+expect_leggimi() {
+    local zipped
+    zipped=$(cat "$scratch/$folder/LEGGIMI.txt"; echo .)
+    zipped=${zipped%.}
+    printf '%s' "${zipped//"$installed"/"$1"}" >"$scratch/LEGGIMI.expected"
+    diff "$scratch/LEGGIMI.expected" "$2/LEGGIMI.txt" >&2 ||
+        { echo "the LEGGIMI.txt installed in $1 is not the zip's naming that folder" >&2; exit 1; }
+}
+make_installer "$raised" "$scratch/raised-setup.exe"
 install_fresh "$setup" '/D=C:\Strumenti\planimetro-pari'
 tools=$WINEPREFIX/drive_c/Strumenti/planimetro-pari
+expect_leggimi 'C:\Strumenti\planimetro-pari' "$tools"
 echo mine >"$tools/appunti.txt"
 expect_installed_in() {
     expect "the folder of the uninstall entry" "$1" "$(registry_value InstallLocation)"
@@ -18,12 +31,7 @@ expect_installed_in() {
 expect_installed_in 'C:\Strumenti\planimetro-pari' "$version"
 [ ! -e "$(unix_installed)" ] || { echo "a second copy in $(unix_installed)" >&2; exit 1; }
 
-# The same files, made into the installer of the next version.
-raised=${version%.*}.$((${version##*.} + 1))
-unzip -q "$zip" -d "$scratch"
-"$CMAKE" -DMAKENSIS="$MAKENSIS" -DSCRIPT="$source/packaging/installer.nsi" -DVERSION="$raised" \
-    -DPUBLISHER="$publisher" -DCOPYRIGHT_YEAR="$year" -DSTAGING="$PWD/$scratch/$folder" -DICONS="$icons" \
-    -DOUTFILE="$PWD/$scratch/raised-setup.exe" -P "$source/cmake/windows-installer.cmake"
+# The installer of the next version, of the same files, over it.
 "$WINE" "$scratch/raised-setup.exe" /S 2>/dev/null
 "$WINESERVER" -w
 expect_installed_in 'C:\Strumenti\planimetro-pari' "$raised"
@@ -32,8 +40,10 @@ expect "the files after the upgrade" $'LEGGIMI.txt\nappunti.txt\ncopyright.txt\n
 expect "the user's file after the upgrade" mine "$(cat "$tools/appunti.txt")"
 expect_in "the uninstaller after the upgrade" "041004e4/FileVersion=$raised" <(version_information "$tools/disinstalla.exe")
 
-"$WINE" "$scratch/raised-setup.exe" /S '/D=C:\Altrove' 2>/dev/null
+# Wine reads its command line in the locale's encoding.
+LC_ALL=C.UTF-8 "$WINE" "$scratch/raised-setup.exe" /S '/D=C:\Città' 2>/dev/null
 "$WINESERVER" -w
-expect_installed_in 'C:\Altrove' "$raised"
-[ -e "$WINEPREFIX/drive_c/Altrove/pari.exe" ] || { echo "nothing installed in C:\\Altrove" >&2; exit 1; }
+expect_installed_in 'C:\Città' "$raised"
+[ -e "$WINEPREFIX/drive_c/Città/pari.exe" ] || { echo "nothing installed in C:\\Città" >&2; exit 1; }
+expect_leggimi 'C:\Città' "$WINEPREFIX/drive_c/Città"
 "$WINESERVER" -k || true

@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
-# With pari open, waiting for its number, the uninstaller removes nothing and says so by
-# its status; once pari is closed, it removes everything. Run in place, as _?= does, the
-# status is the uninstaller's own; Windows hands _?= on whole only from a folder without
-# blanks.
+# With pari open, waiting for its number, the installer of a later version replaces nothing,
+# and the uninstaller removes nothing, and each says so by its status; once pari is closed,
+# the uninstaller removes everything. Run in place, as _?= does, the status is the
+# uninstaller's own; Windows hands _?= on whole only from a folder without blanks.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 wine_prefix
+make_installer "$raised" "$scratch/raised-setup.exe"
 install_fresh "$setup" '/D=C:\Strumenti\planimetro-pari'
 tools=$WINEPREFIX/drive_c/Strumenti/planimetro-pari
+before=$(installed_files "$tools")
 open_pari 'C:\Strumenti\planimetro-pari\pari.exe'
+status=0
+"$WINE" "$scratch/raised-setup.exe" /S 2>/dev/null || status=$?
+expect "the status of an update with pari open" 2 "$status"
+expect "the files after an update with pari open" "$before" "$(installed_files "$tools")"
+expect "the version of the uninstall entry after an update with pari open" "$version" "$(registry_value DisplayVersion)"
 status=0
 "$WINE" 'C:\Strumenti\planimetro-pari\disinstalla.exe' /S '_?=C:\Strumenti\planimetro-pari' 2>/dev/null || status=$?
 expect "the uninstaller's status with pari open" 2 "$status"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The Start-menu folder holds a shortcut to each program, which starts it in its folder with
-# its icon and says what it does.
+# The Start-menu folder holds a shortcut to each program, which starts it in its folder, in a
+# normal window, with its icon and says what it does; the installed LEGGIMI.txt names that
+# folder and its entries.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 wine_prefix installer
 expect "Start-menu entries" $'Pari.lnk\nPlanimetro.lnk' "$(LC_ALL=C ls "$(unix_menu)")"
@@ -11,5 +12,9 @@ Local path=$installed\\$program.exe
 Description=${description[$program]}
 Working directory=$installed
 Command line arguments=
-Icon location=$installed\\$program.exe" "$(lnk_fields "$(unix_menu)/$name.lnk")"
+Icon location=$installed\\$program.exe
+Window=1" "$(lnk_fields "$(unix_menu)/$name.lnk")"
 done
+tr -d '\r' <"$(unix_installed)/LEGGIMI.txt" | tr -s ' \n' '  ' >"$scratch/LEGGIMI.line"
+expect_in "LEGGIMI.txt says" "nel menu Start la cartella \"$(basename "$(unix_menu)")\" con due voci, \"Planimetro\" e \"Pari\"" \
+    "$scratch/LEGGIMI.line"

@@ -10,9 +10,6 @@
 wine_prefix msi
 menu=$(msi_menu)
 expect "Start-menu entries" $'LEGGIMI.lnk\nPari.lnk\nPlanimetro.lnk' "$(LC_ALL=C ls "$menu")"
-# The header's show command (offset 60), which lnkinfo 20181227 shows as 0 whatever it is:
-# 1 is SW_SHOWNORMAL, 3 maximised, 7 minimised.
-show_command() { od -An -tu4 -j60 -N4 "$1" | tr -d ' '; }
 declare -A target=([Planimetro]=planimetro.exe [Pari]=pari.exe [LEGGIMI]=LEGGIMI.txt)
 description[leggimi]="Che cosa fanno planimetro e pari e come si usano"
 for name in Planimetro Pari LEGGIMI; do
@@ -20,6 +17,6 @@ for name in Planimetro Pari LEGGIMI; do
     expect "the $name shortcut" "Icon index=0
 Local path=$installed\\${target[$name]}
 Description=${description[${what,,}]}
-Working directory=$installed\\" "$(lnk_fields "$menu/$name.lnk")"
-    expect "the window of the $name shortcut" 1 "$(show_command "$menu/$name.lnk")"
+Working directory=$installed\\
+Window=1" "$(lnk_fields "$menu/$name.lnk")"
 done

@@ -19,10 +19,15 @@ done
 expect "the version information of the installer" \
     "$(expected_version_information 041004e4 setup planimetro-pari-setup "$setup")" "$(version_information "$setup")"
 # The programs', the installer's and the uninstaller's icons: four pictures, each in the
-# sizes Windows asks for.
+# sizes Windows asks for, sharp at 16 and 24 px: there no edge falls inside a pixel, where it
+# would blur, so no pixel is half transparent.
 for icon in planimetro pari installa disinstalla; do
     expect "the sizes of $icon.ico" "16x16x32.png 20x20x32.png 24x24x32.png 32x32x32.png 40x40x32.png 48x48x32.png 64x64x32.png 256x256x32.png" \
         "$(icon_images "$icons/$icon.ico" | cut -d ' ' -f 1 | xargs)"
+    for size in 16 24; do
+        expect "the half-transparent pixels of $icon.ico at $size px" "0 of $((size * size))" \
+            "$("$PYTHON" "$checks/pe.py" half-transparent "$icons/$icon.ico" "$size")"
+    done
 done
 expect "different icons" 4 "$(md5sum "$icons"/*.ico | cut -d ' ' -f 1 | sort -u | wc -l)"
 expect "the installer's icon" "$(icon_images "$icons/installa.ico")" "$(icon_images "$setup" 2>/dev/null)"

@@ -5,6 +5,10 @@ unzip -q "$zip" -d "$scratch"
 expect "what the zip holds" "$folder" "$(ls "$scratch")"
 expect "files in the zip's folder" $'LEGGIMI.txt\ncopyright.txt\npari.exe\nplanimetro.exe' "$(LC_ALL=C ls "$scratch/$folder")"
 unpacked=$scratch/$folder
+# Every entry has the release's time, which unzip gives back: the folder too, which a zip
+# without its entry would leave dated at the extraction.
+expect "the times of the zip's folder and files" "$(stat -c %Y "$unpacked/planimetro.exe")" \
+    "$(find "$unpacked" -printf '%T@\n' | sed 's/\..*//' | sort -u)"
 # For Notepad: UTF-8 behind a byte order mark, and CR LF lines.
 for text in LEGGIMI.txt copyright.txt; do
     expect "CR LF lines of $text" "$(wc -l <"$unpacked/$text")" "$(grep -c $'\r$' "$unpacked/$text")"
@@ -27,10 +31,14 @@ expect "apostrophes for accents in LEGGIMI.txt" "" "$(grep -E "(e|finche|puo|li)
 expect "titles and their underlines in LEGGIMI.txt" "" "$(awk '/^(=+|-+)$/ && length($0) != length(title) {
     print NR ": " length($0) " under " length(title) " characters" } { title = $0 }' "$scratch/LEGGIMI.lf")"
 expect "LEGGIMI.txt's title" "planimetro e pari $version - due programmi per la console di Windows" "$(head -n 1 "$scratch/LEGGIMI.lf")"
-# What a user acts on: the menu's numbers and the exit status, which the zipped programs'
-# dialogue tables hold them to (zip_pari).
+# What a user acts on: the menu's numbers, the exit status and that planimetro ends at a
+# command prompt without a pause after the area, which the zipped programs' dialogue tables
+# hold them to (zip_pari); and the switch for a silent install and uninstall, the one the
+# installer's checks use.
 tr -s ' \n' '  ' <"$scratch/LEGGIMI.lf" >"$scratch/LEGGIMI.line"
 for statement in "Chiede la figura (1 per il quadrato, 2 per il triangolo)" \
-    "Lo stato d'uscita è 0; è 1 solo se l'output non si può scrivere."; do
+    "Lo stato d'uscita è 0; è 1 solo se l'output non si può scrivere." \
+    "Dal Prompt dei comandi, dove la finestra resta comunque, planimetro non attende dopo l'area." \
+    "Con /S l'installazione e la disinstallazione avvengono senza domande."; do
     expect_in "LEGGIMI.txt says" "$statement" "$scratch/LEGGIMI.line"
 done

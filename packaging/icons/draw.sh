@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Draws each Windows icon from its SVG: the programs', the installer's and the uninstaller's,
 # in the sizes Windows asks for, 16, 20, 24, 32, 40, 48, 64 and 256 pixels, in one .ico each,
-# the same bytes on every run. Needs rsvg-convert (librsvg2-bin) and icotool (icoutils).
+# the same bytes on every run. 16 and 24 pixels have drawings of their own, 16/NAME.svg and
+# 24/NAME.svg, with their edges on the pixel grid, as Windows' icon guidelines ask: scaled
+# down, an edge that falls inside a pixel blurs. Needs rsvg-convert (librsvg2-bin) and
+# icotool (icoutils).
 # Usage: packaging/icons/draw.sh [DIR]   (writes DIR/NAME.ico; by default beside the SVGs)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -11,9 +14,12 @@ trap 'rm -rf "$work"' EXIT
 for name in planimetro pari installa disinstalla; do
     pngs=()
     for size in 16 20 24 32 40 48 64 256; do
-        rsvg-convert --width "$size" --height "$size" "$here/$name.svg" --output "$work/$name-$size.png"
+        svg=$here/$name.svg
+        [ ! -e "$here/$size/$name.svg" ] || svg=$here/$size/$name.svg
+        rsvg-convert --width "$size" --height "$size" "$svg" --output "$work/$name-$size.png"
         pngs+=("$work/$name-$size.png")
     done
-    # The small sizes as bitmaps, which every Windows reads; 256 as PNG, as Windows keeps it.
-    icotool --create --output "$out/$name.ico" "${pngs[@]:0:7}" --raw "${pngs[7]}"
+    # The small sizes as bitmaps of 32 bits, which every Windows reads, with their alpha even
+    # where icotool would choose a palette; 256 as PNG, as Windows keeps it.
+    icotool --create --bit-depth=32 --output "$out/$name.ico" "${pngs[@]:0:7}" --raw "${pngs[7]}"
 done
