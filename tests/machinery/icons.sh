@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # The icons are drawn from their SVGs, the same bytes every time.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 packaging/icons/draw.sh "$SCRATCH"

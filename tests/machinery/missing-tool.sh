@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # A tool missing stops the configure of the preset that needs it, naming its Debian package.
 # Usage: missing-tool.sh PRESET TOOL_PATH LINE [OPTION…]
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Without GoogleTest the programs still build, and hold the dialogue tables, while the test
 # run fails, saying why.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Without a static C++ library the programs are linked dynamically, with a notice, and hold the
 # dialogue tables.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Without Wine the Windows executables still build, warnings as errors, and their test run
 # fails, saying that Wine is missing.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # A preset's configure speaks of no variable it never set.
 # Usage: preset-says-nothing-unset.sh PRESET
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"

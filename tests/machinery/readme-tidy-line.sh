@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # The README's clang-tidy line fails as clang-tidy does, in sh, and shows the finding.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 tidy_line=$(sed -n 's/^cmake --workflow --preset clang && //p' README.md)
