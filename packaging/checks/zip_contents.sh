@@ -33,12 +33,15 @@ expect "titles and their underlines in LEGGIMI.txt" "" "$(awk '/^(=+|-+)$/ && le
 expect "LEGGIMI.txt's title" "planimetro e pari $version - due programmi per la console di Windows" "$(head -n 1 "$scratch/LEGGIMI.lf")"
 # What a user acts on: the menu's numbers, the exit status and that planimetro ends at a
 # command prompt without a pause after the area, which the zipped programs' dialogue tables
-# hold them to (zip_pari); and the switch for a silent install and uninstall, the one the
-# installer's checks use.
+# hold them to (zip_pari); the switch for a silent install and uninstall, the one the
+# installer's checks use; and the MSI's silent install, its folder's property and its menu
+# entries, which its checks hold it to.
 tr -s ' \n' '  ' <"$scratch/LEGGIMI.lf" >"$scratch/LEGGIMI.line"
 for statement in "Chiede la figura (1 per il quadrato, 2 per il triangolo)" \
     "Lo stato d'uscita è 0; è 1 solo se l'output non si può scrivere." \
     "Dal Prompt dei comandi, dove la finestra resta comunque, planimetro non attende dopo l'area." \
-    "Con /S l'installazione e la disinstallazione avvengono senza domande."; do
+    "Con /S l'installazione e la disinstallazione avvengono senza domande." \
+    "msiexec /i planimetro-pari-$version-win64.msi /qn con INSTALLDIR=CARTELLA in un'altra cartella" \
+    "la cartella \"planimetro e pari\" ha tre voci: \"Planimetro\", \"Pari\" e \"LEGGIMI\"."; do
     expect_in "LEGGIMI.txt says" "$statement" "$scratch/LEGGIMI.line"
 done
