@@ -66,7 +66,7 @@ std::string planimetro_path() { return named("PLANIMETRO"); }
 std::string pari_path() { return named("PARI"); }
 std::string emulator() { return named("EMULATOR"); }
 bool windows() { return planimetro_path().ends_with(".exe"); }
-std::chrono::milliseconds run_timeout() { return windows() ? 30000ms : 5000ms; }
+std::chrono::milliseconds run_timeout() { return windows() || !emulator().empty() ? 30000ms : 5000ms; }
 
 std::vector<std::string> env(std::vector<std::string> extra, const std::string& locale) {
     if (windows()) {

@@ -28,7 +28,8 @@ std::string pari_path();
 std::string emulator();
 bool windows();
 
-// How long one piped run may take: Wine's first start of a program in a prefix can take seconds.
+// How long one piped run may take: Wine's first start of a program in a prefix can take seconds,
+// and a program under valgrind or qemu runs many times slower on a small, busy machine.
 std::chrono::milliseconds run_timeout();
 
 inline std::vector<std::string> planimetro() { return harness::command(planimetro_path(), emulator()); }
