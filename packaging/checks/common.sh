@@ -70,6 +70,45 @@ expect_uninstalled() {
         exit 1
     fi
 }
+# fresh_wine_prefix: this check's Wine prefix made anew, before anything runs in it: two Wine
+# programs started together in a new prefix both start its server, and one of them ends at once
+# ("wine: chdir to /tmp/…/server-…: No such file or directory"). Beside other checks wineboot
+# has also failed alone, once in two dozen runs ("could not load kernel32.dll, status
+# c0000135"): then the prefix is made again.
+fresh_wine_prefix() {
+    local attempt
+    for attempt in 1 2 3; do
+        rm -rf "$WINEPREFIX"
+        mkdir -p "$WINEPREFIX"
+        if "$WINE" wineboot.exe --init </dev/null >"$scratch/wineboot.log" 2>&1; then
+            "$WINESERVER" -w
+            return
+        fi
+        echo "wineboot could not make the Wine prefix (attempt $attempt): $(cat "$scratch/wineboot.log")" >&2
+        "$WINESERVER" -k 2>/dev/null || true
+    done
+    exit 1
+}
+# on_a_screen: a screen of Xvfb's for this check, DISPLAY; it goes, and Wine's server with it,
+# when the check ends. Xvfb takes a free display and writes its number. Beside other servers it
+# has died before writing it, once, in a root of its own: then it starts again, and its log is
+# kept for the failure's report.
+on_a_screen() {
+    local attempt number=''
+    xvfb=''
+    trap 'kill "$xvfb" 2>/dev/null || true; "$WINESERVER" -k 2>/dev/null || true' EXIT
+    for attempt in 1 2 3; do
+        rm -f "$scratch/display"
+        mkfifo "$scratch/display"
+        Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+        xvfb=$!
+        read -r -t 30 number <"$scratch/display" && break
+        echo "Xvfb did not start (attempt $attempt): $(cat "$scratch/xvfb.log")" >&2
+        kill "$xvfb" 2>/dev/null || true
+    done
+    [ -n "$number" ] || { echo "no screen for the check: Xvfb did not start three times" >&2; exit 1; }
+    export DISPLAY=:$number
+}
 # open_pari PROGRAM: PROGRAM, the installed pari.exe, started beside the check and waiting for
 # its number once its first line has come; close_pari answers it and waits for its end.
 open_pari() {

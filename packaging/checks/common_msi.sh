@@ -83,19 +83,8 @@ make_msi() {
         -DSTAGING="$staging" -DICONS="$icons" -DTIME="$RELEASE" -DOUTFILE="$2" -P "$source/cmake/windows-msi.cmake"
 }
 
-# on_a_screen: a screen of Xvfb's for this check, and Wine's prefix made anew; both go when the
-# check ends. Xvfb takes a free display and writes its number.
-on_a_screen() {
-    xvfb='' pictures=0
-    trap 'kill "$xvfb" 2>/dev/null || true; "$WINESERVER" -k 2>/dev/null || true' EXIT
-    mkfifo "$scratch/display"
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
-    xvfb=$!
-    read -r -t 30 number <"$scratch/display" || { echo "Xvfb wrote no display number in 30 s: $(cat "$scratch/xvfb.log")" >&2; exit 1; }
-    export DISPLAY=:$number
-    rm -rf "$WINEPREFIX"
-    mkdir -p "${WINEPREFIX%/*}"
-}
+# The pictures that refused keeps (SCREENSHOTS).
+pictures=0
 # refused EXPECTED_STATUS TEXT COMMAND…: COMMAND shows TEXT in a window (a message box, whatever
 # Wine titles it), alone, until its OK (IDOK, 1) is pressed, and then ends with EXPECTED_STATUS.
 refused() {

@@ -5,40 +5,9 @@
 # pari open, given up and then let go on once pari is closed.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 wine_prefix
-# The prefix made before anything runs in it: two Wine programs started together in a new
-# prefix both start its server, and one of them ends at once ("wine: chdir to
-# /tmp/…/server-…: No such file or directory"), the installer or the reading of its page.
-# Beside other checks wineboot has also failed alone, once in two dozen runs ("could not load
-# kernel32.dll, status c0000135"): then the prefix is made again.
-for attempt in 1 2 3; do
-    rm -rf "$WINEPREFIX"
-    mkdir -p "$WINEPREFIX"
-    if "$WINE" wineboot.exe --init </dev/null >"$scratch/wineboot.log" 2>&1; then
-        "$WINESERVER" -w
-        break
-    fi
-    echo "wineboot could not make the Wine prefix (attempt $attempt): $(cat "$scratch/wineboot.log")" >&2
-    "$WINESERVER" -k 2>/dev/null || true
-    [ "$attempt" != 3 ] || exit 1
-done
+fresh_wine_prefix
 make_installer "$raised" "$scratch/raised-setup.exe"
-
-# Xvfb takes a free display and writes its number. Beside other servers it has died before
-# writing it, once, in a root of its own: then it starts again, and its log is kept for the
-# failure's report.
-xvfb='' number=''
-trap 'kill "$xvfb" 2>/dev/null || true; "$WINESERVER" -k 2>/dev/null || true' EXIT
-for attempt in 1 2 3; do
-    rm -f "$scratch/display"
-    mkfifo "$scratch/display"
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
-    xvfb=$!
-    read -r -t 30 number <"$scratch/display" && break
-    echo "Xvfb did not start (attempt $attempt): $(cat "$scratch/xvfb.log")" >&2
-    kill "$xvfb" 2>/dev/null || true
-done
-[ -n "$number" ] || { echo "no screen to walk the installer on: Xvfb did not start three times" >&2; exit 1; }
-export DISPLAY=:$number
+on_a_screen
 
 # start NAME WINDOWS_PROGRAM [OPTION…]: the program of the pages to come, beside the walk;
 # what Wine says of it goes to the scratch folder's NAME.log.

@@ -9,6 +9,7 @@
 wine_prefix
 raised=${version%.*}.$((${version##*.} + 1))
 make_msi "$raised" "$PWD/$scratch/raised.msi"
+fresh_wine_prefix
 on_a_screen
 
 status=0
