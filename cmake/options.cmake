@@ -30,6 +30,12 @@ if(PLANIMETRO_PARI_SANITIZERS)
     target_link_options(planimetro_pari_options INTERFACE ${sanitizer_flags})
 endif()
 
+if(EMSCRIPTEN)
+    # The page carries the whole program: the smallest code, at the compile and at the link.
+    target_compile_options(planimetro_pari_options INTERFACE -Oz)
+    target_link_options(planimetro_pari_options INTERFACE -Oz)
+endif()
+
 if(PLANIMETRO_PARI_COVERAGE)
     # gcc's counters of lines and branches, read by gcovr after the tests.
     target_compile_options(planimetro_pari_options INTERFACE --coverage)

@@ -81,6 +81,8 @@ public:
     // Bytes typed that nobody has read.
     std::string unread_input() const;
     const termios& initial_settings() const { return initial_; }
+    // The process that the terminal started.
+    pid_t pid() const { return pid_; }
 
 private:
     int master_ = -1;

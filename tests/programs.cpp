@@ -3,8 +3,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <sstream>
+
+#include <sys/syscall.h>
+#include <termios.h>
 
 namespace programs {
 
@@ -60,12 +64,116 @@ std::string without_wine_trace(const std::string& err) {
     return own;
 }
 
+// What a process of this user's is doing, as /proc tells: whether it sleeps in a read of its
+// standard input, and how many bytes it has read so far.
+struct Doing {
+    bool reads_stdin = false;
+    bool sleeps = false;
+    long long bytes_read = -1;
+};
+
+Doing doing(pid_t pid) {
+    Doing now;
+    const std::string proc = "/proc/" + std::to_string(pid);
+    std::ifstream stat(proc + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The state follows the command's name, which stands in parentheses and may hold blanks.
+    const auto name_end = line.rfind(')');
+    now.sleeps = name_end != std::string::npos && line.compare(name_end, 4, ") S ") == 0;
+    std::ifstream syscall(proc + "/syscall");
+    long number = -1;
+    std::string fd;
+    syscall >> number >> fd;
+    now.reads_stdin = now.sleeps && number == SYS_read && fd == "0x0";
+    std::ifstream io(proc + "/io");
+    for (std::string key; io >> key;) {
+        long long value = 0;
+        io >> value;
+        if (key == "rchar:") {
+            now.bytes_read = value;
+        }
+    }
+    return now;
+}
+
+// The one child of `parent`, once it has started.
+pid_t child_of(pid_t parent) {
+    std::ifstream children("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
+    pid_t child = -1;
+    children >> child;
+    return child;
+}
+
+// The native program, at a terminal in a UTF-8 locale under a shell, given `input` as a person
+// types it: each line when the program waits for one (a line typed earlier would be echoed
+// before what the program writes first), the rest of the input and then the end of input (Ctrl-D)
+// when it waits again, a key for the pause. Returns the screen, its lines ended as the program
+// ended them: the terminal's own CR before each LF taken out.
+std::string screen_at_a_terminal(const std::string& native, std::string input) {
+    harness::Terminal terminal({"/bin/sh", "-c", "\"$0\"; exit $?", native}, env({}, "LANG=C.UTF-8"));
+    pid_t program = -1;
+    long long typed_at = -1;  // what the program had read when it was last typed to
+    bool ended_input = false;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (terminal.running() && std::chrono::steady_clock::now() < deadline) {
+        terminal.read_for(2ms);
+        if (program < 0) {
+            program = child_of(terminal.pid());
+            continue;
+        }
+        const Doing now = doing(program);
+        if (!now.sleeps || now.bytes_read < 0 || now.bytes_read == typed_at) {
+            continue;
+        }
+        const bool line = (terminal.settings().c_lflag & ICANON) != 0;
+        if (line && now.reads_stdin && !ended_input) {
+            const auto end = input.find('\n');
+            if (end == std::string::npos) {
+                terminal.type(input + "\x04");
+                ended_input = true;
+                input.clear();
+            } else {
+                terminal.type(input.substr(0, end + 1));
+                input.erase(0, end + 1);
+            }
+            typed_at = now.bytes_read;
+        } else if (!line) {
+            terminal.type("x");
+            typed_at = now.bytes_read;
+        }
+    }
+    const auto outcome = terminal.wait();
+    EXPECT_FALSE(outcome.timed_out) << "the native program at a terminal";
+    EXPECT_EQ(outcome.status, 0) << "the native program at a terminal";
+    return replace_all(outcome.out, "\r\n", "\n");
+}
+
+// The web page of `program`, given the dialogue's input by its emulator, must show what the
+// native program shows at a terminal.
+void check_page(const std::vector<std::string>& program, const Dialogue& dialogue) {
+    const std::string& page = program.back();
+    const char* native_variable = page.ends_with("planimetro.html") ? "NATIVE_PLANIMETRO" : "NATIVE_PARI";
+    const std::string native = named(native_variable);
+    ASSERT_NE(native, "") << native_variable << " names no native program to compare the page with";
+    const std::string expected = screen_at_a_terminal(native, dialogue.input);
+    harness::Options options;
+    options.env = env({"HOME=" + named("HOME")});
+    options.timeout = 60000ms;
+    const auto outcome = harness::run(program, dialogue.input, options);
+    ASSERT_FALSE(outcome.timed_out);
+    EXPECT_EQ(outcome.out, expected);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.status, 0);
+}
+
 }  // namespace
 
 std::string planimetro_path() { return named("PLANIMETRO"); }
 std::string pari_path() { return named("PARI"); }
 std::string emulator() { return named("EMULATOR"); }
 bool windows() { return planimetro_path().ends_with(".exe"); }
+bool web() { return planimetro_path().ends_with(".html"); }
 std::chrono::milliseconds run_timeout() { return windows() || !emulator().empty() ? 30000ms : 5000ms; }
 
 std::vector<std::string> env(std::vector<std::string> extra, const std::string& locale) {
@@ -89,6 +197,10 @@ std::string as_written(const std::string& native) {
 }
 
 void check_dialogue(const std::vector<std::string>& program, const Dialogue& dialogue) {
+    if (web()) {
+        check_page(program, dialogue);
+        return;
+    }
     harness::Options options;
     options.env =
         windows() ? env({"WINEDEBUG=-all,trace+process"}, dialogue.locale) : env({}, dialogue.locale);

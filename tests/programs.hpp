@@ -22,11 +22,14 @@ namespace programs {
 // where something does; WINEPREFIX, Wine's prefix. CTest names the build's own programs; named
 // by hand, they point the same tables at any other build of them: a package's programs, or the
 // Windows executables of a zip or of an installation. A program whose name ends in .exe is a
-// Windows one, and its output is what Windows writes.
+// Windows one, and its output is what Windows writes. One whose name ends in .html is a web
+// page, which EMULATOR drives in a browser as a user at its terminal would, and which must show
+// what the native programs that NATIVE_PLANIMETRO and NATIVE_PARI name show at a UTF-8 terminal.
 std::string planimetro_path();
 std::string pari_path();
 std::string emulator();
 bool windows();
+bool web();
 
 // How long one piped run may take: Wine's first start of a program in a prefix can take seconds,
 // and a program under valgrind or qemu runs many times slower on a small, busy machine.

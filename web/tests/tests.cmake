@@ -1,0 +1,45 @@
+# The web pages' tests, label web, included by tests/CMakeLists.txt where the dialogue tables
+# are built: the tables run against the pages in headless Chromium, opened from a file and
+# served by a local static server, each case compared byte for byte with what the native
+# program shows at a UTF-8 terminal; then what only a page has (checks.py).
+planimetro_pari_find_tool(PLANIMETRO_PARI_CHROMIUM chromium chromium "The web pages' tests need")
+planimetro_pari_find_tool(PLANIMETRO_PARI_CHROMEDRIVER chromedriver chromium-driver "The web pages' tests need")
+# Debian's Python, whatever else stands first on the PATH, with Debian's Selenium.
+planimetro_pari_find_tool(PLANIMETRO_PARI_WEB_PYTHON python3 python3 "The web pages' tests need"
+    PATHS /usr/bin NO_DEFAULT_PATH)
+execute_process(COMMAND ${PLANIMETRO_PARI_WEB_PYTHON} -c "import selenium.webdriver"
+    RESULT_VARIABLE no_selenium OUTPUT_QUIET ERROR_QUIET)
+if(no_selenium)
+    message(FATAL_ERROR " The web pages' tests need Selenium (Debian package python3-selenium)")
+endif()
+
+add_dependencies(dialogue_tests web_pages)
+set(web_dir ${PROJECT_SOURCE_DIR}/web/tests)
+set(browser_env CHROMIUM=${PLANIMETRO_PARI_CHROMIUM} CHROMEDRIVER=${PLANIMETRO_PARI_CHROMEDRIVER})
+foreach(origin file http)
+    set(emulator "${PLANIMETRO_PARI_WEB_PYTHON} ${web_dir}/pagina.py")
+    if(origin STREQUAL "http")
+        string(APPEND emulator " --http")
+    endif()
+    gtest_discover_tests(dialogue_tests TEST_PREFIX "web.${origin}." TEST_FILTER "*Dialogue*"
+        TEST_LIST web_${origin}_TESTS NO_PRETTY_VALUES PROPERTIES LABELS web)
+    set(names ${CMAKE_CURRENT_BINARY_DIR}/web_${origin}_programs.cmake)
+    set(programs PLANIMETRO=${PLANIMETRO_PARI_WEB_FOLDER}/planimetro.html PARI=${PLANIMETRO_PARI_WEB_FOLDER}/pari.html
+        "EMULATOR=${emulator}" NATIVE_PLANIMETRO=$<TARGET_FILE:planimetro> NATIVE_PARI=$<TARGET_FILE:pari>
+        ${browser_env})
+    file(GENERATE OUTPUT ${names} CONTENT "if(web_${origin}_TESTS)
+    set_tests_properties(\${web_${origin}_TESTS} PROPERTIES ENVIRONMENT [==[${programs}]==])
+endif()
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${names})
+endforeach()
+
+# What only a page has, one test each (checks.py says what each proves). SCREENSHOTS=FOLDER in
+# the test's environment keeps a picture of each page there.
+foreach(check pause_takes_one_key pause_takes_a_tap restart_runs_the_dialogue_again
+        the_enter_that_ends_does_not_restart asks_nothing_of_the_network works_offline_once_served
+        fits_a_phone_and_the_dark)
+    add_test(NAME web.${check} COMMAND ${PLANIMETRO_PARI_WEB_PYTHON} ${web_dir}/checks.py ${check}
+        ${PLANIMETRO_PARI_WEB_FOLDER})
+    set_tests_properties(web.${check} PROPERTIES LABELS web TIMEOUT 120 ENVIRONMENT "${browser_env}")
+endforeach()
