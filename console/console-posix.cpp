@@ -18,6 +18,7 @@
 
 #include "console.hpp"
 #include "impostazioni.hpp"
+#include "utf8.hpp"
 
 namespace console {
 
@@ -551,16 +552,7 @@ void scriviriga(std::string_view testo) {
         std::cout << testo << std::endl;
         return;
     }
-    // An ISO 8859-1 byte is the code point of its letter, which UTF-8 writes as two bytes.
-    for (const char c : testo) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            std::cout.put(c);
-        } else {
-            std::cout.put(static_cast<char>(0xC0 | (byte >> 6))).put(static_cast<char>(0x80 | (byte & 0x3F)));
-        }
-    }
-    std::cout << std::endl;
+    scriviutf8(testo);
 }
 
 // The leader of the session whose controlling terminal standard input is: tcgetpgrp answers

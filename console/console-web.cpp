@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console.hpp"
+#include "utf8.hpp"
 
 namespace console {
 
@@ -20,9 +21,8 @@ EM_ASYNC_JS(int, leggiriga, (char* riga, int massimo), {
     return parte.length;
 });
 EM_ASYNC_JS(void, attenditasto, (), { await Module.attenditasto(); });
-EM_JS(void, mostra, (const char* testo, int lunghezza), {
-    Module.mostra(HEAPU8.subarray(testo, testo + lunghezza));
-});
+EM_JS(void, mostra, (const char* testo, int lunghezza),
+      { Module.mostra(HEAPU8.subarray(testo, testo + lunghezza)); });
 
 // What the user typed, a line at a time, as a terminal's line discipline hands it over.
 class Tastiera : public std::streambuf {
@@ -64,18 +64,8 @@ Schermo schermo;
 
 }  // namespace
 
-void scriviriga(std::string_view testo) {
-    // The page shows UTF-8: an ISO 8859-1 byte is the code point of its letter.
-    for (const char c : testo) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            std::cout.put(c);
-        } else {
-            std::cout.put(static_cast<char>(0xC0 | (byte >> 6))).put(static_cast<char>(0x80 | (byte & 0x3F)));
-        }
-    }
-    std::cout << std::endl;
-}
+// The page shows UTF-8.
+void scriviriga(std::string_view testo) { scriviutf8(testo); }
 
 // The page stays open when the program ends, with all it wrote.
 bool finestrapropria() { return false; }

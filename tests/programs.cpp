@@ -99,7 +99,8 @@ Doing doing(pid_t pid) {
 
 // The one child of `parent`, once it has started.
 pid_t child_of(pid_t parent) {
-    std::ifstream children("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
+    std::ifstream children("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
+                           "/children");
     pid_t child = -1;
     children >> child;
     return child;
