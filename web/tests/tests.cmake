@@ -7,7 +7,7 @@ planimetro_pari_find_tool(PLANIMETRO_PARI_CHROMEDRIVER chromedriver chromium-dri
 # Debian's Python, whatever else stands first on the PATH, with Debian's Selenium.
 planimetro_pari_find_tool(PLANIMETRO_PARI_WEB_PYTHON python3 python3 "The web pages' tests need"
     PATHS /usr/bin NO_DEFAULT_PATH)
-execute_process(COMMAND ${PLANIMETRO_PARI_WEB_PYTHON} -c "import selenium.webdriver"
+execute_process(COMMAND ${PLANIMETRO_PARI_WEB_PYTHON} -c "from selenium.webdriver import Chrome, ChromeOptions"
     RESULT_VARIABLE no_selenium OUTPUT_QUIET ERROR_QUIET)
 if(no_selenium)
     message(FATAL_ERROR " The web pages' tests need Selenium (Debian package python3-selenium)")
