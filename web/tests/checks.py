@@ -174,10 +174,11 @@ def asks_nothing_of_the_network(folder):
                 screen = browser.run_dialogue(driver, url, typed)
                 expect(screen.endswith(last), f'{page} offline: {screen!r}')
             requests = [json.loads(entry['message'])['message'] for entry in driver.get_log('performance')]
-            # The wasm inline in the page is read from a data: address, which is no request.
+            # The wasm inline in the page is read from a data: address, which is no request, and
+            # the browser's own pages (its new tab, as it starts) are not the page's.
             asked = sorted({event['params']['request']['url'][:100] for event in requests
                             if event['method'] == 'Network.requestWillBeSent'
-                            and not event['params']['request']['url'].startswith('data:')})
+                            and not event['params']['request']['url'].startswith(('data:', 'chrome:'))})
             expect(asked == [url], f'{page} asks for {asked}, not only for itself')
 
 
