@@ -8,6 +8,7 @@
 #include <ctime>
 #include <cwchar>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -181,9 +182,11 @@ private:
         if (tasto.size() > 2 && tasto.substr(0, 3) == "\x1b[[") {
             return tasto.size() == 4;
         }
-        // Parameters and intermediates are 0x20 to 0x3F; anything else ends the sequence.
+        // Parameters and intermediates are 0x20 to 0x3F; anything else ends the sequence, and so
+        // does $ in a CSI, as rxvt's shifted keys end (Shift-Delete ESC [ 3 $): no key has it
+        // as an intermediate.
         const auto ultimo = static_cast<unsigned char>(tasto.back());
-        return tasto.size() > 2 && (ultimo < 0x20 || ultimo > 0x3F);
+        return tasto.size() > 2 && (ultimo < 0x20 || ultimo > 0x3F || (tasto[1] == '[' && ultimo == '$'));
     }
 
     // Whether `testo` holds a whole letter of the terminal's character set.
@@ -212,8 +215,11 @@ private:
 };
 
 // How often the pause looks again whether it is in the foreground, where nothing can stop it
-// until then.
-constexpr timespec sfondoriprova{0, 200'000'000};
+// until then: ten times a second, as the manual pages say. A shell brings such a job to the
+// foreground without a continue, and until the pause looks again the terminal echoes what is
+// typed and shows no prompt: a tenth of a second is as soon as a response still seems to come at
+// once, and ten looks a second, each a few system calls, cost nothing a user could notice.
+constexpr timespec sfondoriprova{0, 100'000'000};
 
 // The pause: waits for one key, and for the signals that come meanwhile. Outside its one wait
 // the signals stay blocked, so the loop acts on each of them in turn: between the terminal's
@@ -385,10 +391,18 @@ private:
         ripresa = 0;
         verifica_ = true;
         // After a stop the shell's lines have taken the prompt off the screen. Of a stop that
-        // cannot be caught (SIGSTOP) only the continue tells, sent by the shell that brings
-        // the job back: the program's parent, or the leader of its session.
+        // cannot be caught (SIGSTOP) only the continue tells, sent by the shell that brings the
+        // job back. That is a process of the program's session outside its process group: only
+        // a shell with job control takes the terminal while its job is stopped and gives it
+        // back, and it puts its jobs in groups of their own, whether it is the session's leader,
+        // the program's parent, or neither (a shell started from a shell, a job that is a shell
+        // running the program). A continue from the program's own group (the shell that runs
+        // it, a process it started), from another session, or from a process already gone
+        // follows no such stop.
         const auto mittente = static_cast<pid_t>(mittenteripresa);
-        const bool dallashell = mittente != getpid() && (mittente == getppid() || mittente == getsid(0));
+        const pid_t sessione = getsid(0);
+        const bool dallashell = mittente > 0 && sessione >= 0 && getsid(mittente) == sessione &&
+                                getpgid(mittente) != getpgrp();
         return dopounarresto || dallashell ? Seguito::ridisegna : Seguito::riguarda;
     }
 
@@ -410,9 +424,10 @@ private:
         sigaction(segnale, &nuovo, nullptr);
     }
 
-    // Puts the pause's settings in force. The terminal's settings as they are now are the
-    // user's, unless the pause's own are still there as it set them: whatever stands after the
-    // pause gave the terminal back is the user's, even the pause's own values. False when the
+    // Puts the pause's settings in force. Where the pause gave the terminal back, its settings
+    // as they are now are the user's, even the pause's own values. Where it could not (SIGSTOP),
+    // the pause's own are still there, changed or not: what was changed there is the user's
+    // change, to the settings the user had, and the rest of those stands. False when the
     // terminal has no settings to give: no key can come.
     bool applica(bool altrui) {
         struct termios attuali {};
@@ -421,7 +436,7 @@ private:
         }
         if (!inforza_ || !stesseimpostazioni(attuali, pausa_)) {
             daripristinare = 0;
-            originali_ = attuali;
+            originali_ = inforza_ ? conicambiamenti(originali_, pausa_, attuali) : attuali;
             salvate = originali_;
         }
         altrui_ = altrui;
@@ -441,6 +456,26 @@ private:
         }
         verifica_ = false;
         return true;
+    }
+
+    // The user's settings `utente`, with what was changed from `prima` to `dopo`: each flag and
+    // each control character changed takes its new value, the others keep the user's. The rest
+    // (the speeds, the line discipline) is as it is now.
+    static struct termios conicambiamenti(const struct termios& utente, const struct termios& prima,
+                                          const struct termios& dopo) {
+        struct termios risultato = dopo;
+        const auto unisci = [](tcflag_t suo, tcflag_t vecchio, tcflag_t nuovo) {
+            const tcflag_t cambiati = vecchio ^ nuovo;
+            return static_cast<tcflag_t>((suo & ~cambiati) | (nuovo & cambiati));
+        };
+        risultato.c_iflag = unisci(utente.c_iflag, prima.c_iflag, dopo.c_iflag);
+        risultato.c_oflag = unisci(utente.c_oflag, prima.c_oflag, dopo.c_oflag);
+        risultato.c_cflag = unisci(utente.c_cflag, prima.c_cflag, dopo.c_cflag);
+        risultato.c_lflag = unisci(utente.c_lflag, prima.c_lflag, dopo.c_lflag);
+        for (std::size_t i = 0; i < std::size(risultato.c_cc); ++i) {
+            risultato.c_cc[i] = dopo.c_cc[i] != prima.c_cc[i] ? dopo.c_cc[i] : utente.c_cc[i];
+        }
+        return risultato;
     }
 
     // In the background the terminal is the shell's: the program reads and writes nothing of
