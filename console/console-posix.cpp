@@ -298,6 +298,9 @@ public:
                     break;
                 }
                 if (stato == Terminale::sfondo) {
+                    // Continued there after a stop that could give nothing back (SIGSTOP),
+                    // the terminal goes back first, as at any other stop.
+                    restituisci();
                     if (!chiediprimopiano()) {
                         break;
                     }
@@ -401,8 +404,8 @@ private:
         // follows no such stop.
         const auto mittente = static_cast<pid_t>(mittenteripresa);
         const pid_t sessione = getsid(0);
-        const bool dallashell = mittente > 0 && sessione >= 0 && getsid(mittente) == sessione &&
-                                getpgid(mittente) != getpgrp();
+        const bool dallashell =
+            mittente > 0 && sessione >= 0 && getsid(mittente) == sessione && getpgid(mittente) != getpgrp();
         return dopounarresto || dallashell ? Seguito::ridisegna : Seguito::riguarda;
     }
 
@@ -498,13 +501,24 @@ private:
         return sigismember(&attesi, SIGCONT) == 1;
     }
 
-    // TCSANOW: what was typed after the key stays for whoever reads next.
+    // Gives the user's settings back. In the background the terminal is the shell's, and they
+    // go back only where it still has the pause's own: a job's other processes stop at Ctrl-Z
+    // before the program has given the terminal back, and a shell that then takes it back sets
+    // its own settings or none (dash, bash without a terminal of its own), which would leave the
+    // user without echo. The change is let through there, as SIGTTOU is blocked. TCSANOW: what
+    // was typed after the key stays for whoever reads next.
     void restituisci() {
-        if (inforza_ && terminale() != Terminale::sfondo) {
+        if (inforza_ && (terminale() != Terminale::sfondo || ancorapropri())) {
             static_cast<void>(tcsetattr(STDIN_FILENO, TCSANOW, &originali_));
         }
         daripristinare = 0;
         inforza_ = false;
+    }
+
+    // Whether the terminal has the pause's settings as it set them.
+    bool ancorapropri() const {
+        struct termios attuali {};
+        return tcgetattr(STDIN_FILENO, &attuali) == 0 && stesseimpostazioni(attuali, pausa_);
     }
 
     // Whether `byte` is the key of a signal, on a terminal that does not send it to this

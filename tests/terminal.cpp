@@ -218,8 +218,9 @@ TEST_P(PauseUnderJobControl, ctrl_z_gives_the_terminal_back_and_fg_resumes_the_p
         ASSERT_NO_FATAL_FAILURE(still_waiting(terminal));
         EXPECT_TRUE(terminal.read_for(0ms).ends_with(back)) << "more than the prompt came back";
     }
-    key_ends_the_pause(terminal, "x",
-                       job_line(suspension.program) + again + "\r\n" + suspension.after_the_key + "ended 0\r\n");
+    key_ends_the_pause(
+        terminal, "x",
+        job_line(suspension.program) + again + "\r\n" + suspension.after_the_key + "ended 0\r\n");
 }
 
 // The program inside a job of its own shell, as `sh -c 'planimetro; echo FINE'`.
@@ -262,6 +263,19 @@ const Suspension suspensions[] = {
      {},
      in_a_shell_of_its_own,
      programs::planimetro()[0],
+     true,
+     "FINE\r\n"},
+    // The same job stopped by Ctrl-Z: the terminal stops the job's shell at once, and its shell
+    // takes the terminal back before the pause can give it back, which the library holds back
+    // two seconds; the pause gives it back all the same, as no shell that restores nothing
+    // (dash, bash without a terminal of its own) must be left without echo.
+    {"a_job_of_a_shell_and_the_program_stopped_with_the_shell_first",
+     1,
+     "sleep 3; echo checked; ",
+     "checked\r\n",
+     {"LD_PRELOAD=" DELAYS_PRELOAD, "DELAY=stop-wait"},
+     in_a_shell_of_its_own,
+     PLANIMETRO_DYNAMIC_PATH,
      true,
      "FINE\r\n"},
     // Started with SIGTTOU blocked by its launcher: as where it is ignored, nothing stops the
@@ -431,8 +445,8 @@ TEST(PlanimetroTerminal, a_key_typed_ahead_ends_the_pause) {
 
 struct Key {
     const char* name;
-    std::string typed;                 // in one burst, at the pause
-    std::string left;                  // what the pause must leave unread
+    std::string typed;                // in one burst, at the pause
+    std::string left;                 // what the pause must leave unread
     std::string locale = "LC_ALL=C";  // the locale, one that the test makes where it is not C
 };
 
@@ -456,13 +470,17 @@ std::vector<std::string> env_in(const std::string& locale) {
     if (made == std::end(made_locales)) {
         return programs::env({}, locale);
     }
-    const auto outcome = harness::run(
-        {"/bin/sh", "-c",
-         "folder=\"$1/$2\"; [ -d \"$folder\" ] && exit 0; mkdir -p \"$1\" && aside=$(mktemp -d \"$1/.made.XXXXXX\") "
-         "|| exit 1; \"$0\" -i \"$3\" -f \"$4\" \"$aside/$2\" && { mv -T \"$aside/$2\" \"$folder\" 2>/dev/null || "
-         "[ -d \"$folder\" ]; }; made=$?; rm -rf \"$aside\"; exit $made",
-         LOCALEDEF, LOCALE_DIR, made->name, made->source, made->charset},
-        "", {programs::env(), harness::Stdout::pipe, 30s});
+    // localedef ($0) makes locale $2 of the folder $1 from source $3 and character set $4.
+    const char* const make = R"(folder="$1/$2"
+[ -d "$folder" ] && exit 0
+mkdir -p "$1" && aside=$(mktemp -d "$1/.made.XXXXXX") || exit 1
+"$0" -i "$3" -f "$4" "$aside/$2" && { mv -T "$aside/$2" "$folder" 2>/dev/null || [ -d "$folder" ]; }
+made=$?
+rm -rf "$aside"
+exit $made)";
+    const auto outcome =
+        harness::run({"/bin/sh", "-c", make, LOCALEDEF, LOCALE_DIR, made->name, made->source, made->charset},
+                     "", {programs::env(), harness::Stdout::pipe, 30s});
     EXPECT_EQ(outcome.status, 0) << "the test needs localedef and the " << made->source
                                  << " locale (Debian packages libc-bin and locales): " << outcome.err;
     return programs::env({"LOCPATH=" LOCALE_DIR}, locale);
@@ -494,8 +512,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Key{"a_latin1_letter", "\xE8y", "y", "LC_ALL=it_IT.ISO-8859-1"},
                     // In EUC-JP あ is two bytes.
                     Key{"an_euc_jp_letter", "\xA4\xA2y", "y", "LC_ALL=ja_JP.EUC-JP"},
-                    Key{"an_arrow", "\x1b[Ay", "y"},
-                    Key{"f1", "\x1bOPy", "y"},
+                    Key{"an_arrow", "\x1b[Ay", "y"}, Key{"f1", "\x1bOPy", "y"},
                     // The Linux console's F1 to F5.
                     Key{"linux_console_f1", "\x1b[[Ay", "y"}, Key{"linux_console_f5", "\x1b[[Ey", "y"},
                     // rxvt's shifted keys end in $: Shift-Delete, Shift-Home, Shift-F12.
@@ -899,6 +916,26 @@ TEST(PlanimetroTerminal, a_change_made_while_stopped_by_sigstop_stands_after_the
         << changed.c_lflag;
 }
 
+// Stopped by SIGSTOP, the program leaves the pause's settings on the terminal, and dash puts
+// nothing back; continued in the background by bg, it gives the terminal back before it stops
+// for the foreground, so that the user is not left at the shell without echo.
+TEST(PlanimetroTerminal, sigstop_then_bg_gives_the_terminal_back) {
+    Terminal terminal(under(shells[1], "bg; sleep 1; echo checked; read line; fg; echo ended $?"),
+                      programs::env());
+    ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
+    ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
+    terminal.signal_foreground(SIGSTOP);
+    const auto checked = terminal.read_until("checked\r\n");
+    ASSERT_TRUE(checked.ends_with("checked\r\n")) << testing::PrintToString(checked);
+    EXPECT_TRUE(line_mode_and_echo(terminal.settings()))
+        << "the terminal stayed without echo in the background";
+    terminal.type("\n");
+    const auto resumed = terminal.read_until(prompt);
+    ASSERT_TRUE(resumed.ends_with(prompt)) << testing::PrintToString(resumed);
+    ASSERT_NO_FATAL_FAILURE(still_waiting(terminal));
+    key_ends_the_pause(terminal, "x", prompt + "\r\nended 0\r\n");
+}
+
 // SIGSTOP cannot be caught, and a shell without a terminal of its own puts nothing back: at fg
 // the shell's lines have pushed the prompt away all the same, so it is written again.
 TEST(PlanimetroTerminal, sigstop_then_fg_writes_the_prompt_again) {
@@ -977,8 +1014,10 @@ const std::string dash_in_a_shell_of_its_own = "sh -c \"\\\"\\$0\\\"; echo FINE\
 INSTANTIATE_TEST_SUITE_P(
     Cases, PromptAfterFg,
     testing::Values(
-        Return{"ctrl_z_under_a_nested_dash", in_a_nested_dash("\"$0\""), SIGTSTP, "ended 0\r\nouter ended 0\r\n"},
-        Return{"sigstop_under_a_nested_dash", in_a_nested_dash("\"$0\""), SIGSTOP, "ended 0\r\nouter ended 0\r\n"},
+        Return{"ctrl_z_under_a_nested_dash", in_a_nested_dash("\"$0\""), SIGTSTP,
+               "ended 0\r\nouter ended 0\r\n"},
+        Return{"sigstop_under_a_nested_dash", in_a_nested_dash("\"$0\""), SIGSTOP,
+               "ended 0\r\nouter ended 0\r\n"},
         // The shell that brings the job back leads the session but is not the program's parent:
         // the job's own shell is.
         Return{"sigstop_to_a_job_of_a_shell_and_the_program",
@@ -992,10 +1031,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Started in the background with SIGTTOU and SIGTTIN ignored: the dialogue reads no
         // answer there, and nothing stops the pause; fg brings the job to the foreground without
         // a continue.
-        Return{"started_in_the_background_with_sigttou_and_sigttin_ignored",
-               by_shell("exec 3>&2 2>/dev/tty; set -m; env --ignore-signal=TTOU --ignore-signal=TTIN \"$0\" 2>&3 & "
-                        "sleep 1; echo before fg; fg; echo ended $?"),
-               0, "ended 0\r\n", true}),
+        Return{
+            "started_in_the_background_with_sigttou_and_sigttin_ignored",
+            by_shell(
+                "exec 3>&2 2>/dev/tty; set -m; env --ignore-signal=TTOU --ignore-signal=TTIN \"$0\" 2>&3 & "
+                "sleep 1; echo before fg; fg; echo ended $?"),
+            0, "ended 0\r\n", true}),
     programs::by_name());
 
 // Where the terminal is not the program's controlling one (setsid, su -c), Ctrl-C reaches
@@ -1111,9 +1152,9 @@ TEST(PlanimetroTerminal, in_the_background_with_sigttou_ignored_the_shell_gets_w
 // background, as every manual page says it, in English and in Italian, in words.
 int stated_retry_rate() {
     const std::map<std::string, int> numbers = {
-        {"two", 2},  {"three", 3}, {"four", 4},  {"five", 5},   {"six", 6},     {"seven", 7},  {"eight", 8},
-        {"nine", 9}, {"ten", 10},  {"due", 2},   {"tre", 3},    {"quattro", 4}, {"cinque", 5}, {"sei", 6},
-        {"sette", 7}, {"otto", 8}, {"nove", 9},  {"dieci", 10}};
+        {"two", 2},    {"three", 3}, {"four", 4},  {"five", 5}, {"six", 6},  {"seven", 7},
+        {"eight", 8},  {"nine", 9},  {"ten", 10},  {"due", 2},  {"tre", 3},  {"quattro", 4},
+        {"cinque", 5}, {"sei", 6},   {"sette", 7}, {"otto", 8}, {"nove", 9}, {"dieci", 10}};
     const std::pair<std::string, std::regex> pages[] = {
         {"planimetro.1.in", std::regex(R"(it looks again ([a-z]+) times a second)")},
         {"pari.1.in", std::regex(R"(it looks again ([a-z]+) times a second)")},
@@ -1171,7 +1212,8 @@ TEST(PlanimetroTerminal, in_the_background_the_pause_looks_again_as_often_as_the
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - counted).count();
     const double looks = static_cast<double>(after - before) / seconds;
     EXPECT_GE(looks, 0.75 * rate) << "looked again " << after - before << " times in " << seconds << " s";
-    EXPECT_LE(looks, 1.25 * rate + 0.5) << "looked again " << after - before << " times in " << seconds << " s";
+    EXPECT_LE(looks, 1.25 * rate + 0.5)
+        << "looked again " << after - before << " times in " << seconds << " s";
     terminal.type("\n");
     const auto resumed = terminal.read_until(prompt);
     ASSERT_TRUE(resumed.ends_with(prompt)) << testing::PrintToString(resumed);
@@ -1299,7 +1341,7 @@ TEST_P(KeyOverASlowLink, is_still_one_key) {
     const auto outcome = terminal.wait();
     EXPECT_FALSE(outcome.timed_out);
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(terminal.unread_input(), GetParam().left);
+    EXPECT_EQ(terminal.unread_input(GetParam().left.size()), GetParam().left);
     EXPECT_TRUE(harness::stesseimpostazioni(terminal.settings(), terminal.initial_settings()));
 }
 
