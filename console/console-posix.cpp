@@ -78,9 +78,10 @@ sigset_t segnalifatali() {
 
 // The terminal as the pause sees it. Its modes are the program's only while the program is in
 // the foreground: from the background a change would stop it with SIGTTOU, or, with SIGTTOU
-// ignored, take the terminal from the shell. A terminal that is not the program's controlling
-// one (setsid, su -c, input from another terminal) has no foreground to lose, and its Ctrl-C
-// signals another session's processes, not this one. A terminal that hung up is gone.
+// ignored, take the terminal from the shell; there the pause only gives the user's settings
+// back where its own are still on the terminal, which no shell has taken. A terminal that is not the
+// program's controlling one (setsid, su -c, input from another terminal) has no foreground to lose, and its
+// Ctrl-C signals another session's processes, not this one. A terminal that hung up is gone.
 enum class Terminale { primopiano, sfondo, altrui, perso };
 
 Terminale terminale() {
@@ -404,8 +405,9 @@ private:
         // follows no such stop.
         const auto mittente = static_cast<pid_t>(mittenteripresa);
         const pid_t sessione = getsid(0);
-        const bool dallashell =
-            mittente > 0 && sessione >= 0 && getsid(mittente) == sessione && getpgid(mittente) != getpgrp();
+        const pid_t gruppo =
+            mittente > 0 && sessione >= 0 && getsid(mittente) == sessione ? getpgid(mittente) : -1;
+        const bool dallashell = gruppo >= 0 && gruppo != getpgrp();
         return dopounarresto || dallashell ? Seguito::ridisegna : Seguito::riguarda;
     }
 

@@ -186,7 +186,7 @@ struct Suspension {
     std::string program = "\"$0\"";  // the job
     std::string path = programs::planimetro()[0];
     bool prompt_on_the_terminal = true;  // so written again after fg
-    std::string after_the_key = "";      // what the job writes once the program has ended
+    std::string after_the_key{};         // what the job writes once the program has ended
 };
 
 class PauseUnderJobControl : public testing::TestWithParam<Suspension> {};
@@ -465,8 +465,9 @@ const MadeLocale made_locales[] = {{"it_IT.ISO-8859-1", "it_IT", "ISO-8859-1"},
 // run side by side may make it at once, and one of them must not find it half made.
 std::vector<std::string> env_in(const std::string& locale) {
     const auto name = locale.substr(locale.find('=') + 1);
-    const auto made = std::find_if(std::begin(made_locales), std::end(made_locales),
-                                   [&](const MadeLocale& candidate) { return candidate.name == name; });
+    const auto* const made =
+        std::find_if(std::begin(made_locales), std::end(made_locales),
+                     [&](const MadeLocale& candidate) { return candidate.name == name; });
     if (made == std::end(made_locales)) {
         return programs::env({}, locale);
     }
