@@ -554,9 +554,17 @@ private:
 
     // Stops as the default action of `segnale` does, with the terminal the user's meanwhile.
     // In an orphaned process group, which no shell would bring back, the kernel lets the stop
-    // go.
+    // go. A continue that came after the stop, while the terminal went back, undoes it, as it
+    // would the stop itself: a job's other processes stop at once, and their shell may have
+    // brought the job back already (bg); a stop now would take that continue away, and leave
+    // the program stopped alone, with the job running for its shell.
     void sospendi(int segnale) {
         restituisci();
+        sigset_t attesi;
+        sigpending(&attesi);
+        if (sigismember(&attesi, SIGCONT) == 1) {
+            return;
+        }
         static_cast<void>(std::signal(segnale, SIG_DFL));
         static_cast<void>(std::raise(segnale));
         lasciapassare(segnale);

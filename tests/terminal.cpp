@@ -278,6 +278,19 @@ const Suspension suspensions[] = {
      PLANIMETRO_DYNAMIC_PATH,
      true,
      "FINE\r\n"},
+    // The same job continued by bg while the pause is still on its way to the stop, which the
+    // library holds back two seconds: the continue undoes the stop that came before it, as it
+    // would have without the pause, or the program would stop after it, alone, with its shell
+    // running and the job running for its shell, and nothing would continue it.
+    {"a_job_of_a_shell_and_the_program_continued_before_the_program_stopped",
+     1,
+     "bg; sleep 3; jobs; echo checked; ",
+     "Stopped                 " + job_line(in_a_shell_of_its_own) + "checked\r\n",
+     {"LD_PRELOAD=" DELAYS_PRELOAD, "DELAY=stop-wait"},
+     in_a_shell_of_its_own,
+     PLANIMETRO_DYNAMIC_PATH,
+     true,
+     "FINE\r\n"},
     // Started with SIGTTOU blocked by its launcher: as where it is ignored, nothing stops the
     // program in the background, so the job runs there and the pause comes back at fg.
     {"continued_in_the_background_with_sigttou_blocked_then_fg",
