@@ -8,6 +8,7 @@
 #include <ctime>
 #include <cwchar>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -78,9 +79,10 @@ sigset_t segnalifatali() {
 
 // The terminal as the pause sees it. Its modes are the program's only while the program is in
 // the foreground: from the background a change would stop it with SIGTTOU, or, with SIGTTOU
-// ignored, take the terminal from the shell. A terminal that is not the program's controlling
-// one (setsid, su -c, input from another terminal) has no foreground to lose, and its Ctrl-C
-// signals another session's processes, not this one. A terminal that hung up is gone.
+// ignored, take the terminal from the shell; there the pause only gives the user's settings
+// back where its own are still on the terminal, which no shell has taken. A terminal that is not the
+// program's controlling one (setsid, su -c, input from another terminal) has no foreground to lose, and its
+// Ctrl-C signals another session's processes, not this one. A terminal that hung up is gone.
 enum class Terminale { primopiano, sfondo, altrui, perso };
 
 Terminale terminale() {
@@ -182,9 +184,11 @@ private:
         if (tasto.size() > 2 && tasto.substr(0, 3) == "\x1b[[") {
             return tasto.size() == 4;
         }
-        // Parameters and intermediates are 0x20 to 0x3F; anything else ends the sequence.
+        // Parameters and intermediates are 0x20 to 0x3F; anything else ends the sequence, and so
+        // does $ in a CSI, as rxvt's shifted keys end (Shift-Delete ESC [ 3 $): no key has it
+        // as an intermediate.
         const auto ultimo = static_cast<unsigned char>(tasto.back());
-        return tasto.size() > 2 && (ultimo < 0x20 || ultimo > 0x3F);
+        return tasto.size() > 2 && (ultimo < 0x20 || ultimo > 0x3F || (tasto[1] == '[' && ultimo == '$'));
     }
 
     // Whether `testo` holds a whole letter of the terminal's character set.
@@ -213,8 +217,11 @@ private:
 };
 
 // How often the pause looks again whether it is in the foreground, where nothing can stop it
-// until then.
-constexpr timespec sfondoriprova{0, 200'000'000};
+// until then: ten times a second, as the manual pages say. A shell brings such a job to the
+// foreground without a continue, and until the pause looks again the terminal echoes what is
+// typed and shows no prompt: a tenth of a second is as soon as a response still seems to come at
+// once, and ten looks a second, each a few system calls, cost nothing a user could notice.
+constexpr timespec sfondoriprova{0, 100'000'000};
 
 // The pause: waits for one key, and for the signals that come meanwhile. Outside its one wait
 // the signals stay blocked, so the loop acts on each of them in turn: between the terminal's
@@ -293,6 +300,9 @@ public:
                     break;
                 }
                 if (stato == Terminale::sfondo) {
+                    // Continued there after a stop that could give nothing back (SIGSTOP),
+                    // the terminal goes back first, as at any other stop.
+                    restituisci();
                     if (!chiediprimopiano()) {
                         break;
                     }
@@ -386,10 +396,19 @@ private:
         ripresa = 0;
         verifica_ = true;
         // After a stop the shell's lines have taken the prompt off the screen. Of a stop that
-        // cannot be caught (SIGSTOP) only the continue tells, sent by the shell that brings
-        // the job back: the program's parent, or the leader of its session.
+        // cannot be caught (SIGSTOP) only the continue tells, sent by the shell that brings the
+        // job back. That is a process of the program's session outside its process group: only
+        // a shell with job control takes the terminal while its job is stopped and gives it
+        // back, and it puts its jobs in groups of their own, whether it is the session's leader,
+        // the program's parent, or neither (a shell started from a shell, a job that is a shell
+        // running the program). A continue from the program's own group (the shell that runs
+        // it, a process it started), from another session, or from a process already gone
+        // follows no such stop.
         const auto mittente = static_cast<pid_t>(mittenteripresa);
-        const bool dallashell = mittente != getpid() && (mittente == getppid() || mittente == getsid(0));
+        const pid_t sessione = getsid(0);
+        const pid_t gruppo =
+            mittente > 0 && sessione >= 0 && getsid(mittente) == sessione ? getpgid(mittente) : -1;
+        const bool dallashell = gruppo >= 0 && gruppo != getpgrp();
         return dopounarresto || dallashell ? Seguito::ridisegna : Seguito::riguarda;
     }
 
@@ -411,9 +430,10 @@ private:
         sigaction(segnale, &nuovo, nullptr);
     }
 
-    // Puts the pause's settings in force. The terminal's settings as they are now are the
-    // user's, unless the pause's own are still there as it set them: whatever stands after the
-    // pause gave the terminal back is the user's, even the pause's own values. False when the
+    // Puts the pause's settings in force. Where the pause gave the terminal back, its settings
+    // as they are now are the user's, even the pause's own values. Where it could not (SIGSTOP),
+    // the pause's own are still there, changed or not: what was changed there is the user's
+    // change, to the settings the user had, and the rest of those stands. False when the
     // terminal has no settings to give: no key can come.
     bool applica(bool altrui) {
         struct termios attuali {};
@@ -422,7 +442,7 @@ private:
         }
         if (!inforza_ || !stesseimpostazioni(attuali, pausa_)) {
             daripristinare = 0;
-            originali_ = attuali;
+            originali_ = inforza_ ? conicambiamenti(originali_, pausa_, attuali) : attuali;
             salvate = originali_;
         }
         altrui_ = altrui;
@@ -442,6 +462,26 @@ private:
         }
         verifica_ = false;
         return true;
+    }
+
+    // The user's settings `utente`, with what was changed from `prima` to `dopo`: each flag and
+    // each control character changed takes its new value, the others keep the user's. The rest
+    // (the speeds, the line discipline) is as it is now.
+    static struct termios conicambiamenti(const struct termios& utente, const struct termios& prima,
+                                          const struct termios& dopo) {
+        struct termios risultato = dopo;
+        const auto unisci = [](tcflag_t suo, tcflag_t vecchio, tcflag_t nuovo) {
+            const tcflag_t cambiati = vecchio ^ nuovo;
+            return static_cast<tcflag_t>((suo & ~cambiati) | (nuovo & cambiati));
+        };
+        risultato.c_iflag = unisci(utente.c_iflag, prima.c_iflag, dopo.c_iflag);
+        risultato.c_oflag = unisci(utente.c_oflag, prima.c_oflag, dopo.c_oflag);
+        risultato.c_cflag = unisci(utente.c_cflag, prima.c_cflag, dopo.c_cflag);
+        risultato.c_lflag = unisci(utente.c_lflag, prima.c_lflag, dopo.c_lflag);
+        for (std::size_t i = 0; i < std::size(risultato.c_cc); ++i) {
+            risultato.c_cc[i] = dopo.c_cc[i] != prima.c_cc[i] ? dopo.c_cc[i] : utente.c_cc[i];
+        }
+        return risultato;
     }
 
     // In the background the terminal is the shell's: the program reads and writes nothing of
@@ -464,13 +504,24 @@ private:
         return sigismember(&attesi, SIGCONT) == 1;
     }
 
-    // TCSANOW: what was typed after the key stays for whoever reads next.
+    // Gives the user's settings back. In the background the terminal is the shell's, and they
+    // go back only where it still has the pause's own: a job's other processes stop at Ctrl-Z
+    // before the program has given the terminal back, and a shell that then takes it back sets
+    // its own settings or none (dash, bash without a terminal of its own), which would leave the
+    // user without echo. The change is let through there, as SIGTTOU is blocked. TCSANOW: what
+    // was typed after the key stays for whoever reads next.
     void restituisci() {
-        if (inforza_ && terminale() != Terminale::sfondo) {
+        if (inforza_ && (terminale() != Terminale::sfondo || ancorapropri())) {
             static_cast<void>(tcsetattr(STDIN_FILENO, TCSANOW, &originali_));
         }
         daripristinare = 0;
         inforza_ = false;
+    }
+
+    // Whether the terminal has the pause's settings as it set them.
+    bool ancorapropri() const {
+        struct termios attuali {};
+        return tcgetattr(STDIN_FILENO, &attuali) == 0 && stesseimpostazioni(attuali, pausa_);
     }
 
     // Whether `byte` is the key of a signal, on a terminal that does not send it to this
@@ -504,9 +555,17 @@ private:
 
     // Stops as the default action of `segnale` does, with the terminal the user's meanwhile.
     // In an orphaned process group, which no shell would bring back, the kernel lets the stop
-    // go.
+    // go. A continue that came after the stop, while the terminal went back, undoes it, as it
+    // would the stop itself: a job's other processes stop at once, and their shell may have
+    // brought the job back already (bg); a stop now would take that continue away, and leave
+    // the program stopped alone, with the job running for its shell.
     void sospendi(int segnale) {
         restituisci();
+        sigset_t attesi;
+        sigpending(&attesi);
+        if (sigismember(&attesi, SIGCONT) == 1) {
+            return;
+        }
         static_cast<void>(std::signal(segnale, SIG_DFL));
         static_cast<void>(std::raise(segnale));
         lasciapassare(segnale);

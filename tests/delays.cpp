@@ -4,6 +4,9 @@
 //  wait:        the pause's first wait for a key, just after its settings are in force, starts
 //               only two seconds later;
 //  second-wait: the same for its second wait for a key, the one after a stop;
+//  stop-wait:   the first wait for a key that a signal ends comes back two seconds late, so that
+//               by then the rest of a job that Ctrl-Z stopped has stopped, and its shell has
+//               taken the terminal, before the pause can give the terminal back;
 //  read:        the pause's read of a byte of its key comes back two seconds late, with the key;
 //  raise:       a raise of a signal that ends the program, once its terminal is restored, is
 //               held back two seconds.
@@ -50,7 +53,13 @@ extern "C" int ppoll(pollfd* fds, nfds_t count, const timespec* timeout, const s
             wait_two_seconds();
         }
     }
-    return real_ppoll(fds, count, timeout, mask);
+    const int ready = real_ppoll(fds, count, timeout, mask);
+    static bool interrupted = false;
+    if (count > 0 && ready < 0 && errno == EINTR && !interrupted && delayed("stop-wait")) {
+        interrupted = true;
+        wait_two_seconds();
+    }
+    return ready;
 }
 
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)

@@ -475,10 +475,17 @@ bool Terminal::wait_until_off(tcflag_t local_flags, std::chrono::milliseconds ti
     return true;
 }
 
-std::string Terminal::unread_input() const {
+std::string Terminal::unread_input(std::size_t at_least, std::chrono::milliseconds timeout) const {
+    const auto deadline = clock::now() + timeout;
     int pending = 0;
-    if (ioctl(slave_, FIONREAD, &pending) != 0) {
-        fail("FIONREAD");
+    for (;;) {
+        if (ioctl(slave_, FIONREAD, &pending) != 0) {
+            fail("FIONREAD");
+        }
+        if (static_cast<std::size_t>(pending) >= at_least || remaining_ms(deadline) == 0) {
+            break;
+        }
+        poll(nullptr, 0, 5);
     }
     std::string bytes(static_cast<std::size_t>(pending), '\0');
     if (pending > 0 && read(slave_, bytes.data(), bytes.size()) < 0) {

@@ -78,8 +78,9 @@ public:
     // Collects what comes until the program has turned off all of `local_flags` (ECHO, ICANON),
     // as a key typed before that is handled by the terminal's own line editing; false on time-out.
     bool wait_until_off(tcflag_t local_flags, std::chrono::milliseconds timeout = 5000ms);
-    // Bytes typed that nobody has read.
-    std::string unread_input() const;
+    // Bytes typed that nobody has read; with `at_least`, once that many have come or `timeout`
+    // has passed, as the terminal hands typed bytes on a moment after they are typed.
+    std::string unread_input(std::size_t at_least = 0, std::chrono::milliseconds timeout = 2000ms) const;
     const termios& initial_settings() const { return initial_; }
     // The process that the terminal started.
     pid_t pid() const { return pid_; }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -185,6 +186,7 @@ struct Suspension {
     std::string program = "\"$0\"";  // the job
     std::string path = programs::planimetro()[0];
     bool prompt_on_the_terminal = true;  // so written again after fg
+    std::string after_the_key{};         // what the job writes once the program has ended
 };
 
 class PauseUnderJobControl : public testing::TestWithParam<Suspension> {};
@@ -216,8 +218,13 @@ TEST_P(PauseUnderJobControl, ctrl_z_gives_the_terminal_back_and_fg_resumes_the_p
         ASSERT_NO_FATAL_FAILURE(still_waiting(terminal));
         EXPECT_TRUE(terminal.read_for(0ms).ends_with(back)) << "more than the prompt came back";
     }
-    key_ends_the_pause(terminal, "x", job_line(suspension.program) + again + "\r\nended 0\r\n");
+    key_ends_the_pause(
+        terminal, "x",
+        job_line(suspension.program) + again + "\r\n" + suspension.after_the_key + "ended 0\r\n");
 }
+
+// The program inside a job of its own shell, as `sh -c 'planimetro; echo FINE'`.
+const std::string in_a_shell_of_its_own = "sh -c '\"$0\"; echo FINE' \"$0\"";
 
 const Suspension suspensions[] = {
     {"stopped_then_fg", 1, "", "stopped 148\r\n", {}},
@@ -246,6 +253,52 @@ const Suspension suspensions[] = {
      "checked\r\n",
      {},
      "env --ignore-signal=TTOU \"$0\""},
+    // A job of two processes, the shell that runs the program and the program: continued in the
+    // background, the stop must reach the whole job, or its shell runs on, the job's own shell
+    // sees it running, and fg, which continues only a stopped job, leaves the program stopped.
+    {"a_job_of_a_shell_and_the_program_continued_in_the_background_then_fg",
+     1,
+     "bg; sleep 1; jobs; echo checked; ",
+     "Stopped                 " + job_line(in_a_shell_of_its_own) + "checked\r\n",
+     {},
+     in_a_shell_of_its_own,
+     programs::planimetro()[0],
+     true,
+     "FINE\r\n"},
+    // The same job stopped by Ctrl-Z: the terminal stops the job's shell at once, and its shell
+    // takes the terminal back before the pause can give it back, which the library holds back
+    // two seconds; the pause gives it back all the same, as no shell that restores nothing
+    // (dash, bash without a terminal of its own) must be left without echo.
+    {"a_job_of_a_shell_and_the_program_stopped_with_the_shell_first",
+     1,
+     "sleep 3; echo checked; ",
+     "checked\r\n",
+     {"LD_PRELOAD=" DELAYS_PRELOAD, "DELAY=stop-wait"},
+     in_a_shell_of_its_own,
+     PLANIMETRO_DYNAMIC_PATH,
+     true,
+     "FINE\r\n"},
+    // The same job continued by bg while the pause is still on its way to the stop, which the
+    // library holds back two seconds: the continue undoes the stop that came before it, as it
+    // would have without the pause, or the program would stop after it, alone, with its shell
+    // running and the job running for its shell, and nothing would continue it.
+    {"a_job_of_a_shell_and_the_program_continued_before_the_program_stopped",
+     1,
+     "bg; sleep 3; jobs; echo checked; ",
+     "Stopped                 " + job_line(in_a_shell_of_its_own) + "checked\r\n",
+     {"LD_PRELOAD=" DELAYS_PRELOAD, "DELAY=stop-wait"},
+     in_a_shell_of_its_own,
+     PLANIMETRO_DYNAMIC_PATH,
+     true,
+     "FINE\r\n"},
+    // Started with SIGTTOU blocked by its launcher: as where it is ignored, nothing stops the
+    // program in the background, so the job runs there and the pause comes back at fg.
+    {"continued_in_the_background_with_sigttou_blocked_then_fg",
+     1,
+     "bg; sleep 1; jobs; echo checked; ",
+     "Running                 env --block-signal=TTOU \"$0\" 2>&3 &\r\nchecked\r\n",
+     {},
+     "env --block-signal=TTOU \"$0\""},
     // Started with SIGCONT blocked: the pause must see the continue all the same.
     {"with_sigcont_blocked", 1, "", "stopped 148\r\n", {}, "env --block-signal=CONT \"$0\""},
     // The prompt went to a pipe (`planimetro | cat -v`): the screen has lost nothing of it.
@@ -405,23 +458,46 @@ TEST(PlanimetroTerminal, a_key_typed_ahead_ends_the_pause) {
 
 struct Key {
     const char* name;
-    std::string typed;    // in one burst, at the pause
-    std::string left;     // what the pause must leave unread
-    bool latin1 = false;  // in an ISO 8859-1 locale, not the C one
+    std::string typed;                // in one burst, at the pause
+    std::string left;                 // what the pause must leave unread
+    std::string locale = "LC_ALL=C";  // the locale, one that the test makes where it is not C
 };
 
-// What finds an ISO 8859-1 locale, which the test makes in the build folder, as a machine
-// need not have it.
-std::vector<std::string> latin1_locale() {
-    const auto made = harness::run(
-        {"/bin/sh", "-c", "mkdir -p \"$1\" && \"$0\" -i it_IT -f ISO-8859-1 \"$1/it_IT.ISO-8859-1\"",
-         LOCALEDEF, LOCALE_DIR},
-        "", {programs::env(), harness::Stdout::pipe, 30s});
-    EXPECT_EQ(made.status, 0)
-        << "the test needs localedef and the it_IT locale (Debian packages libc-bin and "
-           "locales): "
-        << made.err;
-    return {"LOCPATH=" LOCALE_DIR};
+// The locales whose character set is not UTF-8, which the tests make in the build folder, as a
+// machine need not have them: their names, and the source and character set of each.
+struct MadeLocale {
+    std::string name;
+    std::string source;
+    std::string charset;
+};
+const MadeLocale made_locales[] = {{"it_IT.ISO-8859-1", "it_IT", "ISO-8859-1"},
+                                   {"ja_JP.EUC-JP", "ja_JP", "EUC-JP"}};
+
+// The environment of a program in `locale` (a variable and its value), with what finds the
+// locale where the test makes it. Each is made aside and moved into place whole, as tests that
+// run side by side may make it at once, and one of them must not find it half made.
+std::vector<std::string> env_in(const std::string& locale) {
+    const auto name = locale.substr(locale.find('=') + 1);
+    const auto* const made =
+        std::find_if(std::begin(made_locales), std::end(made_locales),
+                     [&](const MadeLocale& candidate) { return candidate.name == name; });
+    if (made == std::end(made_locales)) {
+        return programs::env({}, locale);
+    }
+    // localedef ($0) makes locale $2 of the folder $1 from source $3 and character set $4.
+    const char* const make = R"(folder="$1/$2"
+[ -d "$folder" ] && exit 0
+mkdir -p "$1" && aside=$(mktemp -d "$1/.made.XXXXXX") || exit 1
+"$0" -i "$3" -f "$4" "$aside/$2" && { mv -T "$aside/$2" "$folder" 2>/dev/null || [ -d "$folder" ]; }
+made=$?
+rm -rf "$aside"
+exit $made)";
+    const auto outcome =
+        harness::run({"/bin/sh", "-c", make, LOCALEDEF, LOCALE_DIR, made->name, made->source, made->charset},
+                     "", {programs::env(), harness::Stdout::pipe, 30s});
+    EXPECT_EQ(outcome.status, 0) << "the test needs localedef and the " << made->source
+                                 << " locale (Debian packages libc-bin and locales): " << outcome.err;
+    return programs::env({"LOCPATH=" LOCALE_DIR}, locale);
 }
 
 class OneKey : public testing::TestWithParam<Key> {};
@@ -429,9 +505,7 @@ class OneKey : public testing::TestWithParam<Key> {};
 // The pause takes one key, as the Windows console's PAUSE does, and leaves the rest for whoever
 // reads next; with TCSANOW, not TCSAFLUSH, when it gives the terminal back.
 TEST_P(OneKey, the_pause_takes_one_key_and_leaves_the_rest) {
-    Terminal terminal(programs::planimetro(), GetParam().latin1
-                                                  ? programs::env(latin1_locale(), "LC_ALL=it_IT.ISO-8859-1")
-                                                  : programs::env());
+    Terminal terminal(programs::planimetro(), env_in(GetParam().locale));
     ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
     ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
     terminal.type(GetParam().typed);
@@ -449,10 +523,15 @@ INSTANTIATE_TEST_SUITE_P(
                     Key{"a_three_byte_letter", "\xE2\x82\xACy", "y"},     // the euro sign
                     Key{"a_four_byte_letter", "\xF0\x9F\x98\x80y", "y"},  // an emoji
                     // In ISO 8859-1 è is one byte, and the next is a key of its own.
-                    Key{"a_latin1_letter", "\xE8y", "y", true}, Key{"an_arrow", "\x1b[Ay", "y"},
-                    Key{"f1", "\x1bOPy", "y"},
+                    Key{"a_latin1_letter", "\xE8y", "y", "LC_ALL=it_IT.ISO-8859-1"},
+                    // In EUC-JP あ is two bytes.
+                    Key{"an_euc_jp_letter", "\xA4\xA2y", "y", "LC_ALL=ja_JP.EUC-JP"},
+                    Key{"an_arrow", "\x1b[Ay", "y"}, Key{"f1", "\x1bOPy", "y"},
                     // The Linux console's F1 to F5.
                     Key{"linux_console_f1", "\x1b[[Ay", "y"}, Key{"linux_console_f5", "\x1b[[Ey", "y"},
+                    // rxvt's shifted keys end in $: Shift-Delete, Shift-Home, Shift-F12.
+                    Key{"rxvt_shift_delete", "\x1b[3$y", "y"}, Key{"rxvt_shift_home", "\x1b[7$y", "y"},
+                    Key{"rxvt_shift_f12", "\x1b[24$y", "y"},
                     // Alt with an arrow, as terminals that send Alt as Escape do; SS3 with a
                     // modifier; a long CSI.
                     Key{"alt_up", "\x1b\x1b[Ay", "y"}, Key{"ss3_with_a_modifier", "\x1bO2Py", "y"},
@@ -827,6 +906,50 @@ INSTANTIATE_TEST_SUITE_P(
                            "-isig -icanon -echo; bg; sleep 1; stty isig icanon echo", [](termios&) {}}),
     programs::by_name());
 
+// SIGSTOP cannot be caught, so the pause's settings stay on the terminal while the program is
+// stopped, and dash puts nothing back: what the user changes there stands after the pause, on the
+// terminal as the user had it, and what the user left as it was is the user's own again.
+TEST(PlanimetroTerminal, a_change_made_while_stopped_by_sigstop_stands_after_the_pause) {
+    Terminal terminal(under(shells[1], "stty erase ^H; echo changed; fg; echo ended $?"), programs::env());
+    ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
+    ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
+    terminal.signal_foreground(SIGSTOP);
+    terminal.read_until("changed\r\n");
+    const auto resumed = terminal.read_until(prompt);
+    ASSERT_TRUE(resumed.ends_with(prompt)) << testing::PrintToString(resumed);
+    ASSERT_NO_FATAL_FAILURE(still_waiting(terminal));
+    terminal.type("x");
+    const auto outcome = terminal.wait();
+    EXPECT_FALSE(outcome.timed_out);
+    EXPECT_TRUE(outcome.out.ends_with(prompt + "\r\nended 0\r\n")) << testing::PrintToString(outcome.out);
+    auto changed = terminal.initial_settings();
+    changed.c_cc[VERASE] = 0x08;
+    const auto after = terminal.settings();
+    EXPECT_TRUE(harness::stesseimpostazioni(after, changed))
+        << "erase " << static_cast<int>(after.c_cc[VERASE]) << ", lflag " << after.c_lflag << " for "
+        << changed.c_lflag;
+}
+
+// Stopped by SIGSTOP, the program leaves the pause's settings on the terminal, and dash puts
+// nothing back; continued in the background by bg, it gives the terminal back before it stops
+// for the foreground, so that the user is not left at the shell without echo.
+TEST(PlanimetroTerminal, sigstop_then_bg_gives_the_terminal_back) {
+    Terminal terminal(under(shells[1], "bg; sleep 1; echo checked; read line; fg; echo ended $?"),
+                      programs::env());
+    ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
+    ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
+    terminal.signal_foreground(SIGSTOP);
+    const auto checked = terminal.read_until("checked\r\n");
+    ASSERT_TRUE(checked.ends_with("checked\r\n")) << testing::PrintToString(checked);
+    EXPECT_TRUE(line_mode_and_echo(terminal.settings()))
+        << "the terminal stayed without echo in the background";
+    terminal.type("\n");
+    const auto resumed = terminal.read_until(prompt);
+    ASSERT_TRUE(resumed.ends_with(prompt)) << testing::PrintToString(resumed);
+    ASSERT_NO_FATAL_FAILURE(still_waiting(terminal));
+    key_ends_the_pause(terminal, "x", prompt + "\r\nended 0\r\n");
+}
+
 // SIGSTOP cannot be caught, and a shell without a terminal of its own puts nothing back: at fg
 // the shell's lines have pushed the prompt away all the same, so it is written again.
 TEST(PlanimetroTerminal, sigstop_then_fg_writes_the_prompt_again) {
@@ -845,6 +968,90 @@ TEST(PlanimetroTerminal, sigstop_then_fg_writes_the_prompt_again) {
     EXPECT_FALSE(outcome.timed_out);
     EXPECT_TRUE(outcome.out.ends_with(back + "\r\nended 0\r\n")) << testing::PrintToString(outcome.out);
 }
+
+struct Return {
+    const char* name;
+    std::vector<std::string> command;  // says "before fg" once the job has stopped, then brings it back
+    int stop;                          // SIGTSTP is Ctrl-Z typed; another is sent to the foreground
+    std::string after_the_key;         // what follows the prompt once a key ends the pause
+    bool from_the_background = false;  // started there, so that the pause comes with no answer typed
+    // Whether the terminal is as found once the job has ended: bash puts back after a job that
+    // SIGSTOP stopped the settings it found at fg, which were the pause's.
+    bool as_found = true;
+};
+
+class PromptAfterFg : public testing::TestWithParam<Return> {};
+
+// Whoever brings the job back, and however it was stopped, fg has written its line below the
+// prompt, so the prompt is written again, once, with the pause in force.
+TEST_P(PromptAfterFg, is_written_again) {
+    Terminal terminal(GetParam().command, programs::env());
+    if (GetParam().from_the_background) {
+        const auto shown = terminal.read_until(prompt);
+        ASSERT_TRUE(shown.ends_with("un triangolo\r\nHai sbagliato  a scrivere\r\n" + prompt))
+            << testing::PrintToString(shown);
+    } else {
+        ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
+        ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
+        if (GetParam().stop == SIGTSTP) {
+            terminal.type("\x1a");
+        } else {
+            terminal.signal_foreground(GetParam().stop);
+        }
+    }
+    const auto stopped = terminal.read_until("before fg\r\n");
+    ASSERT_TRUE(stopped.ends_with("before fg\r\n")) << testing::PrintToString(stopped);
+    const auto resumed = terminal.read_until(prompt);
+    ASSERT_TRUE(resumed.ends_with(prompt)) << testing::PrintToString(resumed);
+    ASSERT_NO_FATAL_FAILURE(still_waiting(terminal));
+    EXPECT_TRUE(terminal.read_for(0ms).ends_with(prompt)) << "more than the prompt came back";
+    if (GetParam().as_found) {
+        key_ends_the_pause(terminal, "x", prompt + "\r\n" + GetParam().after_the_key);
+        return;
+    }
+    terminal.type("x");
+    const auto outcome = terminal.wait();
+    EXPECT_FALSE(outcome.timed_out);
+    EXPECT_TRUE(outcome.out.ends_with(prompt + "\r\n" + GetParam().after_the_key))
+        << testing::PrintToString(outcome.out);
+}
+
+// An interactive dash in bash's session: the shell that brings the job back is the program's
+// parent, not the session's leader.
+std::vector<std::string> in_a_nested_dash(const std::string& program) {
+    return by_shell("exec 2>/dev/tty; set -m; dash -i -c '" + program +
+                    "; echo before fg; sleep 1; fg; echo ended $?' \"$0\"; echo outer ended $?");
+}
+
+const std::string dash_in_a_shell_of_its_own = "sh -c \"\\\"\\$0\\\"; echo FINE\" \"$0\"";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PromptAfterFg,
+    testing::Values(
+        Return{"ctrl_z_under_a_nested_dash", in_a_nested_dash("\"$0\""), SIGTSTP,
+               "ended 0\r\nouter ended 0\r\n"},
+        Return{"sigstop_under_a_nested_dash", in_a_nested_dash("\"$0\""), SIGSTOP,
+               "ended 0\r\nouter ended 0\r\n"},
+        // The shell that brings the job back leads the session but is not the program's parent:
+        // the job's own shell is.
+        Return{"sigstop_to_a_job_of_a_shell_and_the_program",
+               in_a_job_shell("echo before fg; sleep 1; fg; echo ended $?", in_a_shell_of_its_own), SIGSTOP,
+               "FINE\r\nended 0\r\n", false, false},
+        // Neither: a job of its own shell, under a nested dash.
+        Return{"sigstop_to_a_job_of_a_shell_and_the_program_under_a_nested_dash",
+               in_a_nested_dash(dash_in_a_shell_of_its_own), SIGSTOP, "FINE\r\nended 0\r\nouter ended 0\r\n"},
+        Return{"ctrl_z_to_a_job_of_a_shell_and_the_program_under_a_nested_dash",
+               in_a_nested_dash(dash_in_a_shell_of_its_own), SIGTSTP, "FINE\r\nended 0\r\nouter ended 0\r\n"},
+        // Started in the background with SIGTTOU and SIGTTIN ignored: the dialogue reads no
+        // answer there, and nothing stops the pause; fg brings the job to the foreground without
+        // a continue.
+        Return{
+            "started_in_the_background_with_sigttou_and_sigttin_ignored",
+            by_shell(
+                "exec 3>&2 2>/dev/tty; set -m; env --ignore-signal=TTOU --ignore-signal=TTIN \"$0\" 2>&3 & "
+                "sleep 1; echo before fg; fg; echo ended $?"),
+            0, "ended 0\r\n", true}),
+    programs::by_name());
 
 // Where the terminal is not the program's controlling one (setsid, su -c), Ctrl-C reaches
 // nobody but the pause, which must end the program there and then; what is typed after it is
@@ -955,6 +1162,78 @@ TEST(PlanimetroTerminal, in_the_background_with_sigttou_ignored_the_shell_gets_w
     EXPECT_LT(terminal.wait().cpu, 300ms);
 }
 
+// How many times a second the pause looks again for the foreground where nothing stops it in the
+// background, as every manual page says it, in English and in Italian, in words.
+int stated_retry_rate() {
+    const std::map<std::string, int> numbers = {
+        {"two", 2},    {"three", 3}, {"four", 4},  {"five", 5}, {"six", 6},  {"seven", 7},
+        {"eight", 8},  {"nine", 9},  {"ten", 10},  {"due", 2},  {"tre", 3},  {"quattro", 4},
+        {"cinque", 5}, {"sei", 6},   {"sette", 7}, {"otto", 8}, {"nove", 9}, {"dieci", 10}};
+    const std::pair<std::string, std::regex> pages[] = {
+        {"planimetro.1.in", std::regex(R"(it looks again ([a-z]+) times a second)")},
+        {"pari.1.in", std::regex(R"(it looks again ([a-z]+) times a second)")},
+        {"it/planimetro.1.in", std::regex(R"(ricontrolla ([a-z]+) volte al secondo)")},
+        {"it/pari.1.in", std::regex(R"(ricontrolla ([a-z]+) volte al secondo)")}};
+    std::set<int> stated;
+    for (const auto& [page, sentence] : pages) {
+        std::ifstream file(std::string(MAN_DIR "/") + page);
+        std::string text;
+        for (std::string line; std::getline(file, line);) {
+            text += line + " ";
+        }
+        std::smatch found;
+        EXPECT_TRUE(std::regex_search(text, found, sentence) && numbers.contains(found[1].str()))
+            << page << " does not say how often the pause looks again in the background";
+        stated.insert(found.empty() || !numbers.contains(found[1].str()) ? 0 : numbers.at(found[1].str()));
+    }
+    EXPECT_EQ(stated.size(), 1U) << "the pages say different things";
+    return *stated.begin();
+}
+
+// The times a process has given the processor up of its own accord: each of the pause's looks in
+// the background is one, as it then waits again.
+long waits_of(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("voluntary_ctxt_switches:")) {
+            return std::stol(line.substr(line.find(':') + 1));
+        }
+    }
+    ADD_FAILURE() << "no count of the waits of " << pid;
+    return 0;
+}
+
+// In the background with SIGTTOU ignored, the pause looks for the foreground as often as the pages
+// say: counted over three seconds, neither half as often nor twice.
+TEST(PlanimetroTerminal, in_the_background_the_pause_looks_again_as_often_as_the_pages_state) {
+    const int rate = stated_retry_rate();
+    ASSERT_GT(rate, 0);
+    Terminal terminal(in_a_job_shell("bg; jobs -p; echo listed; read line; fg; echo ended $?",
+                                     "env --ignore-signal=TTOU \"$0\""),
+                      programs::env());
+    ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
+    ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
+    terminal.type("\x1a");
+    const auto listed = terminal.read_until("listed\r\n");
+    ASSERT_TRUE(listed.ends_with("listed\r\n")) << testing::PrintToString(listed);
+    const pid_t program = pid_after(listed, " &\r\n");
+    ASSERT_GT(program, 0) << testing::PrintToString(listed);
+    terminal.read_for(300ms);
+    const auto counted = std::chrono::steady_clock::now();
+    const long before = waits_of(program);
+    terminal.read_for(3s);
+    const long after = waits_of(program);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - counted).count();
+    const double looks = static_cast<double>(after - before) / seconds;
+    EXPECT_GE(looks, 0.75 * rate) << "looked again " << after - before << " times in " << seconds << " s";
+    EXPECT_LE(looks, 1.25 * rate + 0.5)
+        << "looked again " << after - before << " times in " << seconds << " s";
+    terminal.type("\n");
+    const auto resumed = terminal.read_until(prompt);
+    ASSERT_TRUE(resumed.ends_with(prompt)) << testing::PrintToString(resumed);
+    key_ends_the_pause(terminal, "x", prompt + "\r\nended 0\r\n");
+}
+
 struct StopSignal {
     const char* name;
     Shell shell;
@@ -1036,6 +1315,19 @@ TEST(PlanimetroTerminal, ctrl_c_is_a_key_where_the_user_turned_the_signal_keys_o
     EXPECT_TRUE(outcome.out.ends_with(prompt + "\r\nended 0\r\n")) << testing::PrintToString(outcome.out);
 }
 
+// Where the user turned the quit key off (stty quit undef, which stores the NUL byte), Ctrl-@,
+// which types that byte, is a key like any other at a terminal of another session.
+TEST(PlanimetroTerminal, ctrl_at_is_a_key_where_the_quit_key_is_off) {
+    Terminal terminal(by_shell("stty quit undef; setsid -w \"$0\"; echo ended $?"), programs::env());
+    ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
+    ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
+    terminal.type(std::string(1, '\0'));
+    const auto outcome = terminal.wait();
+    EXPECT_FALSE(outcome.timed_out);
+    EXPECT_TRUE(outcome.out.ends_with(prompt + "\r\nended 0\r\n")) << testing::PrintToString(outcome.out);
+    EXPECT_EQ(terminal.unread_input(), "");
+}
+
 struct SlowKey {
     const char* name;
     std::vector<std::string> pieces;  // typed one after another
@@ -1051,7 +1343,7 @@ class KeyOverASlowLink : public testing::TestWithParam<SlowKey> {};
 // in the C locale, which promises no UTF-8, wait for each next byte as long as a lone Escape
 // does.
 TEST_P(KeyOverASlowLink, is_still_one_key) {
-    Terminal terminal(programs::planimetro(), programs::env({}, GetParam().locale));
+    Terminal terminal(programs::planimetro(), env_in(GetParam().locale));
     ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
     ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
     for (const auto& piece : GetParam().pieces) {
@@ -1063,7 +1355,7 @@ TEST_P(KeyOverASlowLink, is_still_one_key) {
     const auto outcome = terminal.wait();
     EXPECT_FALSE(outcome.timed_out);
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(terminal.unread_input(), GetParam().left);
+    EXPECT_EQ(terminal.unread_input(GetParam().left.size()), GetParam().left);
     EXPECT_TRUE(harness::stesseimpostazioni(terminal.settings(), terminal.initial_settings()));
 }
 
@@ -1075,6 +1367,10 @@ INSTANTIATE_TEST_SUITE_P(
         SlowKey{"a_utf8_letter_600_ms_apart", {"\xC3", "\xA8y"}, 600ms, "y"},
         SlowKey{"an_emoji_400_ms_apart", {"\xF0", "\x9F", "\x98", "\x80y"}, 400ms, "y"},
         SlowKey{"a_utf8_letter_150_ms_apart_in_the_c_locale", {"\xC3", "\xA8y"}, 150ms, "y", "LC_ALL=C"},
+        // In a multibyte locale that is not UTF-8 too.
+        SlowKey{"an_euc_jp_letter_600_ms_apart", {"\xA4", "\xA2y"}, 600ms, "y", "LC_ALL=ja_JP.EUC-JP"},
+        // A key of rxvt's that ends in $, and the line typed a moment after it: the shell's.
+        SlowKey{"rxvt_shift_delete_then_a_line", {"\x1b[3$", "ls\n"}, 100ms, "ls\n"},
         // A paste that stalls half-way is still one key, up to its end.
         SlowKey{"a_paste_that_stalls", {"\x1b[200~part one\r", "echo PASTED\r\x1b[201~y"}, 600ms, "y"}),
     programs::by_name());
