@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The release this source is, as debian/changelog's newest entry says it: Debian takes the
 # package's version from there, so the project's must be the same. Sets
 # PLANIMETRO_PARI_RELEASE_DATE (YYYY-MM-DD, for the manual pages) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the programs' output looks like on the platform they were built for.
 #include "programs.hpp"
 

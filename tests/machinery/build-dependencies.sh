@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Debian builds check their Build-Depends: on a machine that lacks what the tests run (a
 # shell, qemu for a cross build's), dpkg-buildpackage stops and names the package.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
