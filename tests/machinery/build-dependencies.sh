@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The Debian builds check their Build-Depends: on a machine that lacks what the tests run (a
 # shell, qemu for a cross build's), dpkg-buildpackage stops and names the package. qemu is
-# asked for only by a cross build (the cross profile), not by a native ARM one.
+# asked for only by a cross build (the cross profile), not by a native ARM one; a cross build
+# asks for the host's C++ library, whose dependencies the package takes, even without tests.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 mkdir -p "$SCRATCH/dpkg/updates"
 awk -v RS= -v ORS='\n\n' '!/^Package: (zsh|qemu-user-static)\n/' /var/lib/dpkg/status >"$SCRATCH/dpkg/status"
@@ -17,4 +18,5 @@ amd64 - zsh:native
 arm64 cross qemu-user-static zsh:native
 armhf cross qemu-user-static zsh:native
 arm64 - zsh:native
+riscv64 cross,nocheck libstdc++6
 END
