@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // planimetro: the area of one square or one triangle, asked for and written in Italian.
 #include <iostream>
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Cost of one whole dialogue, for the static and the dynamic build of each program: the
 # instructions of the whole process (callgrind), its peak memory and the median wall time.
 # A benchmark to read, not a test: it passes or fails nothing.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # binfmt-namespace.sh QEMU_ARCH COMMAND...: runs COMMAND where the kernel starts QEMU_ARCH's
 # programs under qemu, as on a machine where qemu-user-static's binfmt entries are in force:
 # in a user namespace with a binfmt_misc of its own, so that nothing outside it changes.

@@ -1,5 +1,8 @@
+# SPDX-License-Identifier: MIT
 # The release this source is, as debian/changelog's newest entry says it: Debian takes the
-# package's version from there, so the project's must be the same. Sets
+# package's version from there, so its upstream part must be the project's version, whatever
+# Debian adds to it: an epoch (1:), a revision (-1) or a binNMU's +b1, which every rebuild by
+# a buildd or `dch --bin-nmu` writes. Sets
 # PLANIMETRO_PARI_RELEASE_DATE (YYYY-MM-DD, for the manual pages) and
 # PLANIMETRO_PARI_RELEASE_EPOCH (its seconds, the Windows packages' time stamp where
 # SOURCE_DATE_EPOCH is unset, as dpkg-buildpackage takes it for the Debian package).
@@ -7,7 +10,10 @@ set(changelog ${PROJECT_SOURCE_DIR}/debian/changelog)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
 file(STRINGS ${changelog} heading REGEX "^[a-z0-9.+-]+ \\(" LIMIT_COUNT 1)
 string(REGEX REPLACE "^[a-z0-9.+-]+ \\(([^)]*)\\).*" "\\1" changelog_version "${heading}")
-if(NOT changelog_version STREQUAL PROJECT_VERSION)
+string(REGEX REPLACE "^[0-9]+:" "" upstream_version "${changelog_version}")
+string(REGEX REPLACE "-[^-]*$" "" upstream_version "${upstream_version}")
+string(REGEX REPLACE "\\+b[0-9]+$" "" upstream_version "${upstream_version}")
+if(NOT upstream_version STREQUAL PROJECT_VERSION)
     message(FATAL_ERROR " ${changelog}: the newest entry is for version ${changelog_version}, the project is "
         "${PROJECT_VERSION}: add an entry for ${PROJECT_VERSION} at the top")
 endif()

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # planimetro_pari_find_tool(VAR NAME PACKAGE WHO [find_program options]): finds the program
 # NAME into VAR, or stops at configure with one line, "WHO NAME (Debian package PACKAGE)",
 # before anything is built that would come out broken without it.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Compiler flags shared by every target, on two INTERFACE targets linked PRIVATE.
 
 add_library(planimetro_pari_warnings INTERFACE)

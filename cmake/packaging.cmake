@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # CPack: the zip, the installer and the MSI of the Windows build, reproducible: every time stamp
 # in them is SOURCE_DATE_EPOCH's or, when it is unset, that of the newest entry of
 # debian/changelog, as dpkg-buildpackage takes it, so that a checkout and a source export

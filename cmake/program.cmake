@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # planimetro_pari_program(NAME DESCRIPTION): the program NAME, built from NAME.cpp in the
 # current folder with the console layer and the shared flags, and installed; on Windows with
 # its icon and its version information, which DESCRIPTION describes it in; for the browser as

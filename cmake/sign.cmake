@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Signing, when the build is given a certificate: -DPLANIMETRO_PARI_SIGN_PKCS12=FILE, a PKCS#12
 # file with the certificate and its key, and -DPLANIMETRO_PARI_SIGN_PASSWORD_FILE=FILE, the file
 # that holds its password. osslsigncode reads the password from that file itself: no command

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Makes the Windows installer, with makensis, from packaging/installer.nsi: first the uninstaller
 # alone, then the installer that carries it. Included by windows-packages.cmake, or run as
 # `cmake -DMAKENSIS=… -DSCRIPT=… -DVERSION=… -DPUBLISHER=… -DCOPYRIGHT_YEAR=… -DSTAGING=…

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Makes the Windows Installer package, with msitools' wixl, from packaging/planimetro-pari.wxs,
 # and then its summary information with msibuild. Included by windows-packages.cmake, or run as
 # `cmake -DWIXL=… -DMSIBUILD=… -DWXS=… -DVERSION=… -DPUBLISHER=… -DSTAGING=… -DICONS=… -DTIME=…

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by cpack: the Windows zip, installer and MSI of what CPack staged, the same bytes from
 # every build of one commit. The zip holds one folder, named as the zip is, so that extracting it
 # anywhere gives that folder; each entry has the commit's time, in UTC, and no owner, in a

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The resources of a Windows program, compiled by windres: its icon from packaging/icons and
 # its version information, in Italian.
 enable_language(RC)

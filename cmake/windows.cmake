@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Windows executables: the programs cross-built by MinGW-w64 into <build>/bin, while the
 # tests that run them under Wine are built for this machine. For the packages, the same build
 # makes the Windows zip and installer, and tests them. Wine only runs the tests: the

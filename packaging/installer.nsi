@@ -1,3 +1,4 @@
+; SPDX-License-Identifier: MIT
 ; The Windows installer, in Italian: the programs, LEGGIMI.txt and the copyright text under
 ; Program Files, a Start-menu folder with an entry for each program, and an entry among the
 ; installed programs with an uninstaller that removes all of it. /S installs and uninstalls
@@ -81,12 +82,13 @@ CompletedText "Disinstallazione completata"
 !define MUI_WELCOMEPAGE_TITLE "Installazione di ${NAME} ${VERSION}"
 !define MUI_WELCOMEPAGE_TEXT "Questa procedura installa nel computer planimetro e pari, due programmi per la console: planimetro calcola l'area di un quadrato o di un triangolo, pari dice se un numero intero è pari o dispari.$\r$\n$\r$\n$_CLICK"
 !insertmacro MUI_PAGE_WELCOME
-; No licence is granted yet: the page shows the copyright text, and going on needs no consent.
-!define MUI_PAGE_HEADER_TEXT "Informazioni sul copyright"
-!define MUI_PAGE_HEADER_SUBTEXT "Leggi che cosa è permesso prima di installare $(^NameDA)."
+; The MIT licence asks no consent of whoever only installs and uses the programs: the page
+; shows it, and going on needs no "Accetto".
+!define MUI_PAGE_HEADER_TEXT "Licenza"
+!define MUI_PAGE_HEADER_SUBTEXT "Leggi la licenza di $(^NameDA) prima di installarli."
 !define MUI_LICENSEPAGE_TEXT_TOP "Premi PagGiù per leggere il resto del testo."
 !define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
-!define MUI_LICENSEPAGE_TEXT_BOTTOM "Nessuna licenza è ancora concessa: il testo dice che cosa è permesso."
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "I programmi si possono copiare e distribuire con la licenza MIT, senza garanzia."
 !insertmacro MUI_PAGE_LICENSE "${STAGING}\copyright.txt"
 !insertmacro MUI_PAGE_DIRECTORY
 !define MUI_INSTFILESPAGE_ABORTHEADER_TEXT "Installazione interrotta"

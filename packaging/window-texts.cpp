@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the package tests read of a Windows dialog on the screen, and the clicks they make:
 //   window-texts TITLE            the texts of every visible control in each top-level window
 //                                 whose title starts with TITLE (an installer adds the page's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pari: tells in Italian whether a whole number is even or odd.
 #include <iostream>
 

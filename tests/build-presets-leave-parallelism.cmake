@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails when a build preset of PRESETS sets its own number of jobs: parallelism is left to CMake
 # and to the user (CMAKE_BUILD_PARALLEL_LEVEL).
 file(READ "${PRESETS}" presets)

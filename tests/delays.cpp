@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loaded by LD_PRELOAD into a dynamically linked program, it widens a window of the pause that
 // is otherwise a few instructions wide, so that a signal sent into it lands there every time,
 // not once in a thousand runs. DELAY in the environment names the window:

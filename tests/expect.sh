@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Checks for shell scripts, sourced: each fails, saying what it expected and what it got.
 
 # expect WHAT EXPECTED ACTUAL: fails, showing both, unless they are the same.

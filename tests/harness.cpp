@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a built program as a user would: piped, or on a pseudo-terminal.
 #include "harness.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parity checker's dialogues, piped: exact input, exact output, exit status.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the programs' output looks like on the platform they were built for.
 #include "programs.hpp"
 
@@ -21,13 +22,17 @@ std::string named(const char* variable) {
 }
 
 // A run that names no program fails at once, saying so, rather than each test failing to start
-// one.
+// one. It exits rather than fail an assertion: GoogleTest then marks every test skipped, and
+// CTest counts a skipped test as no failure.
 class ProgramsNamed : public testing::Environment {
 public:
     void SetUp() override {
         for (const char* variable : {"PLANIMETRO", "PARI"}) {
-            ASSERT_NE(named(variable), "") << variable << " names no program: ctest names the build's own, "
-                                           << "and a test run by hand names the one it tests";
+            if (named(variable).empty()) {
+                std::cerr << variable << " names no program: ctest names the build's own, "
+                          << "and a test run by hand names the one it tests\n";
+                std::exit(EXIT_FAILURE);
+            }
         }
     }
 };

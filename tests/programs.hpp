@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The programs under test, where the build put them, and what their output looks like on the
 // platform they were built for.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The README's transcripts are the programs' real output: typed as they show, at a terminal in
 // a UTF-8 locale under a shell, each gives the very screen it shows.
 #include <gtest/gtest.h>

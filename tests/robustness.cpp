@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any input ends well.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

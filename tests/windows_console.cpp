@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows executables at a console, as Wine gives one on a terminal: what the screen shows,
 // and the pause of the command interpreter.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Output that cannot be written is reported, by the native programs and the Windows ones alike.
 #include <gtest/gtest.h>
 

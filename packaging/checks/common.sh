@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What the Windows packages' checks share, sourced by each: a check is `bash NAME.sh`, run by CTest
 # once cpack has made the packages, in the build folder that holds them, with the project's
 # VERSION and the tools where a check needs them: WINE, WINESERVER, PYTHON (with pefile),

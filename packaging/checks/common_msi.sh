@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What the MSI's checks (msi_*.sh) share, sourced by each after common.sh: Wine's msiexec, and
 # where the MSI's installation leaves what it leaves. They are given WIXL, MSIBUILD and MSIINFO,
 # msitools' programs, and RELEASE, the packages' time stamp.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The packages and nothing else that a user could take for one.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 expect "what the package folder holds" "$(printf '%s\n' "$setup" "$msi" "$zip")" "$(find . -maxdepth 1 -type f \( -name '*.deb' -o \

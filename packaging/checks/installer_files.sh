@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The installer puts the zip's files, and its uninstaller, in Program Files, each dated at the
 # install.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A returning user's folder: installed again, without /D=, the programs go where they
 # are; an installer of a later version replaces them there under the one entry, and keeps
 # a file of the user's; /D= still chooses another folder, even one with an accented letter.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # With pari open, waiting for its number, the installer of a later version replaces nothing,
 # and the uninstaller removes nothing, and each says so by its status; once pari is closed,
 # the uninstaller removes everything. Run in place, as _?= does, the status is the

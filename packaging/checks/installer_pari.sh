@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The installed programs hold the dialogue tables.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 wine_prefix installer

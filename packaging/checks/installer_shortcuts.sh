@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Start-menu folder holds a shortcut to each program, which starts it in its folder, in a
 # normal window, with its icon and says what it does; the installed LEGGIMI.txt names that
 # folder and its entries.

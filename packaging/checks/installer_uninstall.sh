@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The uninstaller removes all it made, and only that: a file of the user's stays.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 wine_prefix installer

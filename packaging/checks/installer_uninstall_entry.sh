@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Add/Remove programs lists the installation with its name, version, publisher, icon, size
 # and the uninstaller's commands.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The installer and the uninstaller page by page, as a user clicks through them, on a
 # screen of their own: each page's texts and buttons, as Wine draws them; Annulla, which
 # asks first; an update over an open pari, which replaces nothing; and the uninstaller with
@@ -76,10 +77,10 @@ welcome="Questa procedura installa nel computer planimetro e pari, due programmi
 page "$setup_title" Annulla "$setup_title" "Avanti >" "$welcome"
 page "$setup_title" "$no" "Vuoi davvero interrompere l'installazione di planimetro e pari?"
 page "$setup_title" "Avanti >" "$setup_title" "Avanti >" "$welcome"
-# The copyright is shown, not agreed to.
-page "$setup_title" "Avanti >" "Informazioni sul copyright" "Avanti >" \
-    "Leggi che cosa è permesso prima di installare planimetro e pari $version." \
-    "Nessuna licenza è ancora concessa: il testo dice che cosa è permesso."
+# The licence is shown, not agreed to.
+page "$setup_title" "Avanti >" "Licenza" "Avanti >" \
+    "Leggi la licenza di planimetro e pari $version prima di installarli." \
+    "I programmi si possono copiare e distribuire con la licenza MIT, senza garanzia."
 page "$setup_title" "Installa" "Selezione cartella installazione" "Installa" "$installed"
 page "$setup_title" "Chiudi" "Installazione completata" "Chiudi" "Apri LEGGIMI.txt" \
     "planimetro e pari sono stati installati: si aprono dal menu Start, nella cartella \"planimetro e pari\".\\n\\nPremi Chiudi per uscire."
@@ -100,7 +101,7 @@ before=$(installed_files "$(unix_installed)")
 raised_title="Installazione di planimetro e pari $raised"
 start update "$scratch/raised-setup.exe"
 page "$raised_title" "Avanti >" "$raised_title" "Avanti >"
-page "$raised_title" "Avanti >" "Informazioni sul copyright" "Avanti >"
+page "$raised_title" "Avanti >" "Licenza" "Avanti >"
 page "$raised_title" "Installa" "Selezione cartella installazione" "Installa" "$installed\\"
 page "$raised_title" "$cancel" \
     "pari è ancora aperto e non si può sostituire.\\n\\nChiudi la sua finestra e premi Riprova, oppure premi Annulla: nulla sarà sostituito."

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Add/Remove programs lists the MSI's installation once, under its product code, with its
 # name, version, publisher, folder, LEGGIMI.txt and the planimetro icon, in Italian, to be
 # removed by msiexec and neither changed nor repaired.

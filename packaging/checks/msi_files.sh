@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The MSI puts the zip's files in Program Files, and nothing else: no uninstaller of its own,
 # Windows Installer removes it.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The MSI, installed by Wine's msiexec silently (/qn) in a fresh prefix, which the msi_* checks
 # after it look at: it ends with status 0 and installs all that it holds.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The same MSI from every build: made again from the zip's files in two other folders, a
 # second or more apart, in other time zones and locales and under other umasks, it is the
 # package's MSI byte for byte, whose time stamp is the release's.

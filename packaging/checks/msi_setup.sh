@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The MSI and the installer never install side by side: each refuses, and changes nothing,
 # while the other's programs are installed, silently with its own status (msiexec 1603, the
 # installer 1638); once those are removed, each installs.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Start-menu folder "planimetro e pari" holds the installer's entries, Planimetro and Pari,
 # and LEGGIMI: each starts its file in the install folder, in a normal window, and says what it
 # does. The installer's entries name the program as their icon; the MSI's name none, and

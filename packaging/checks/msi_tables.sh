@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The MSI's database as msiinfo reads it back: per machine, x64, in Italian, named, made and
 # versioned as the other packages, dated at the release, with a package code that its bytes
 # make; the zip's files under Program Files, the Start-menu entries, the icon, the rules of an

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # msiexec /x, silent, removes all that the MSI installed: the folder, the Start-menu entries
 # and their folder, the uninstall entry and Windows Installer's record of the product.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"

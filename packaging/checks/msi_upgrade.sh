@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # INSTALLDIR names another folder; the MSI of a later version, made of the same files, replaces
 # the earlier one there, without INSTALLDIR, under the one entry, and keeps a file of the
 # user's; the earlier MSI over the later one is refused, silently with status 1603, and changes

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The MSI as a person runs it, without /qn, on a screen of its own: it installs, drawing no
 # window (Wine's msiexec has no basic UI, and the MSI no dialogs of its own); and each refusal
 # says in Italian why nothing is installed, and waits for OK: the MSI of an earlier version over

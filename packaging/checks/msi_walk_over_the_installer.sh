@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The MSI run by a person, without /qn, over the installer's programs: it says in Italian why
 # nothing is installed, and waits for OK; the installer's installation stays.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What the Windows packages' checks read of an executable, by pefile, and of an icon.
 
 pe.py version-information FILE: its fixed version information (versions and file type), then

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Explorer shows each program's icon and, in Properties, its details, in Italian.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 unzip -q "$zip" -d "$scratch"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Given a certificate, a build of its own signs planimetro.exe and pari.exe as the zip, the
 # installer and the MSI carry them, the uninstaller that the installer packs, the installer and
 # the MSI: each

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # One folder, named as the zip is, wherever it is extracted.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 unzip -q "$zip" -d "$scratch"
@@ -15,8 +16,9 @@ for text in LEGGIMI.txt copyright.txt; do
     expect "the byte order mark of $text" "efbbbf" "$(head -c 3 "$unpacked/$text" | od -An -tx1 | tr -d ' ')"
     iconv -f UTF-8 -t UTF-16 "$unpacked/$text" >/dev/null
 done
-# The copyright text in Italian, then in English.
-expect "copyright.txt" "$(printf '\xef\xbb\xbf'; cat "$source/packaging/copyright.it" "$source/packaging/copyright" | sed 's/$/\r/')" \
+# The copyright text in Italian, then in English with the licence's own text.
+expect "copyright.txt" "$(printf '\xef\xbb\xbf'; cat "$source/packaging/copyright.it" "$source/packaging/copyright" "$source/LICENSE" |
+    sed 's/$/\r/')" \
     "$(cat "$unpacked/copyright.txt")"
 tr -d '\r' <"$unpacked/LEGGIMI.txt" | sed '1s/^\xef\xbb\xbf//' >"$scratch/LEGGIMI.lf"
 # Accents are letters, not apostrophes, and cd changes the drive too, into the zip's folder.

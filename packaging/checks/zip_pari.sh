@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The zipped programs hold the dialogue tables, as the build's do: LEGGIMI.txt's menu
 # numbers and exit status among them.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Draws each Windows icon from its SVG: the programs', the installer's and the uninstaller's,
 # in the sizes Windows asks for, 16, 20, 24, 32, 40, 48, 64 and 256 pixels, in one .ico each,
 # the same bytes on every run. 16 and 24 pixels have drawings of their own, 16/NAME.svg and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A tool missing stops the configure of the preset that needs it, naming its Debian package.
 # Usage: missing-tool.sh PRESET TOOL_PATH LINE [OPTION…]
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Without GoogleTest the programs still build, and hold the dialogue tables, while the test
 # run fails, saying why.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Without a static C++ library the programs are linked dynamically, with a notice, and hold the
 # dialogue tables.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"

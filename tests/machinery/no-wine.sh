@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Without Wine the Windows executables still build, warnings as errors, and their test run
 # fails, saying that Wine is missing.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"

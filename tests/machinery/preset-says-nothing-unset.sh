@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A preset's configure speaks of no variable it never set.
 # Usage: preset-says-nothing-unset.sh PRESET
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"

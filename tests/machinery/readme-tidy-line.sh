@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The README's clang-tidy line fails as clang-tidy does, in sh, and shows the finding.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 tidy_line=$(sed -n 's/^cmake --workflow --preset clang && //p' README.md)
@@ -6,4 +7,5 @@ tidy_line=$(sed -n 's/^cmake --workflow --preset clang && //p' README.md)
 printf '[{"directory": "%s", "file": "%s/tests/warning_probe.cpp", "command": "clang++ -c %s/tests/warning_probe.cpp"}]\n' \
     "$PWD" "$PWD" "$PWD" >"$SCRATCH/compile_commands.json"
 fails "the README's clang-tidy line on a finding" "$SCRATCH/tidy.log" sh -c "${tidy_line//build\/clang/$SCRATCH}"
-expect_in "clang-tidy on the probe" "warning_probe.cpp:2:" "$SCRATCH/tidy.log"
+expect_in "clang-tidy on the probe" "warning_probe.cpp:$(grep -n '^short narrowed' tests/warning_probe.cpp | cut -d: -f1):" \
+    "$SCRATCH/tidy.log"

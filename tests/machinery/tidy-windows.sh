@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # clang-tidy reads the C++ files that only the Windows build compiles: the console's Windows
 # half and the installer walk's helper against MinGW-w64's headers, and the Windows console's
 # tests from a compilation database that clang makes. A finding fails.

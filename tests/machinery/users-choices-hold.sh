@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # CI=true, another generator, another folder: the user's choices hold over the preset's, and a
 # plain install puts the programs, their manual pages and menu entries, which hold the tables.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"

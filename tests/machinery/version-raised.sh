@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # One version: raised alone in CMakeLists.txt it stops the configure; with its changelog entry,
 # the release's two edits, every package and manual page has it.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
