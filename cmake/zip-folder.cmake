@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run as a script: FOLDER, as ZIP, holding the folder itself, the same bytes from every build:
 # its entries in one order, each dated EPOCH, modes 755 for folders and 644 for files,
 # whatever the builder's umask, time zone or file system.

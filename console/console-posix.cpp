@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console layer on POSIX systems: the pause of the programs' own, and lines in the
 // terminal's character set.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console layer in a web page: the page is the terminal, a UTF-8 one, that holds the
 // dialogue. Standard input and output are the page's: a line typed there, the text shown.
 #include <emscripten.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console layer on Windows: the command interpreter's pause, and lines in the console's
 // wide characters.
 #include <windows.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The part of the console layer that is the same on every platform.
 #include <iostream>
 

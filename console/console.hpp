@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Console layer shared by the programs: message lines in the console's own encoding, the pause
 // and the final check of standard output. Each platform has its own source file.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether two settings of a terminal are the same: the pause tells by it whether the settings
 // on the terminal are still its own, and the tests whether it left the terminal as it was.
 #pragma once

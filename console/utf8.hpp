@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An ISO 8859-1 text written as UTF-8, for the platforms whose console shows UTF-8: a UTF-8
 // terminal, and the web page.
 #pragma once

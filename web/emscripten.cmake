@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Building for the browser with Debian's emscripten (package emscripten): its own toolchain file,
 # with emcc's JavaScript tools finding Debian's acorn even where the node on the search path is
 # not Debian's and so does not look in /usr/share/nodejs.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run at build time: the page NAME.html from its template and the program's compiled MODULE.
 file(READ ${MODULE} MODULO)
 # Inside a <script> element, only "</script" would end it early.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Where the folder that a teacher copies, and its zip, are made: in the build that asked for
 # the pages.
 if(NOT PLANIMETRO_PARI_WEB_OUTPUT)

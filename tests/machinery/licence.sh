@@ -10,10 +10,7 @@ License: Expat" "$(awk -v RS= '/^Files: \*\n/' debian/copyright)"
 expect "debian/copyright's Expat text" "$(sed '1,4d; s/^$/./; s/^/ /' LICENSE)" \
     "$(awk -v RS= '/^License: Expat\n/' debian/copyright | sed 1d)"
 expect "LICENSE's title" "MIT License" "$(head -n 1 LICENSE)"
-# The console layer and the terminal tests, being rewritten beside this, take their line with
-# that work.
 missing=$(git ls-files -- '*.cpp' '*.hpp' '*.sh' '*.py' '*.cmake' '*.cmake.in' '*.rc.in' '*.1.in' '*.nsi' '*.wxs' \
-        CMakeLists.txt '*/CMakeLists.txt' debian/rules 'debian/tests/*' '.ci/*' \
-        ':!console/' ':!tests/terminal.cpp' |
+        '*.html.in' '*.js.in' CMakeLists.txt '*/CMakeLists.txt' debian/rules 'debian/tests/*' '.ci/*' |
     while read -r file; do head -n 3 "$file" | grep -qE 'SPDX-License-Identifier: MIT( |$)' || echo "$file"; done)
 expect "the source files without an SPDX line for MIT" "" "$missing"

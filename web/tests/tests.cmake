@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The web pages' tests, label web, included by tests/CMakeLists.txt where the dialogue tables
 # are built: the tables run against the pages in headless Chromium, opened from a file and
 # served by a local static server, each case compared byte for byte with what the native
