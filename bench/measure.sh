@@ -31,7 +31,7 @@ dialogues=(
 median_us() {  # median_us PROGRAM INPUT: from just before the fork to the end of the wait
     local i start end file
     file=$(mktemp)
-    printf "$2" >"$file"
+    printf '%b' "$2" >"$file"
     for ((i = 0; i < runs; i++)); do
         start=${EPOCHREALTIME/./}
         "$1" <"$file" >/dev/null
@@ -46,9 +46,9 @@ for entry in "${dialogues[@]}"; do
     IFS='|' read -r name program input <<<"$entry"
     for kind in static dynamic; do
         binary=build/bench-$kind/$program
-        instructions=$(printf "$input" | valgrind --tool=callgrind --callgrind-out-file=/dev/null "$binary" 2>&1 >/dev/null |
+        instructions=$(printf '%b' "$input" | valgrind --tool=callgrind --callgrind-out-file=/dev/null "$binary" 2>&1 >/dev/null |
             sed -n 's/.*Collected : \([0-9]*\).*/\1/p')
-        peak=$( { printf "$input" | /usr/bin/time -f %M "$binary" >/dev/null; } 2>&1 | tail -n 1)
+        peak=$( { printf '%b' "$input" | /usr/bin/time -f %M "$binary" >/dev/null; } 2>&1 | tail -n 1)
         printf '%-13s %-8s %14s %12s %12s\n' "$name" "$kind" "$instructions" "$peak" "$(median_us "$binary" "$input")"
     done
 done

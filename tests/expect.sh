@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # Checks for shell scripts, sourced: each fails, saying what it expected and what it got.
 
 # expect WHAT EXPECTED ACTUAL: fails, showing both, unless they are the same.

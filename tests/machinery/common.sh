@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # What the machinery's checks share, sourced by each: a check runs from the source tree, with a
 # scratch folder of its own in SCRATCH (emptied first) and, where it needs them, the dialogue
 # tables in DIALOGUE_TESTS. None needs root: a tool is hidden in a user namespace of its own.
