@@ -2,8 +2,9 @@
 # once cpack has made the packages, in the build folder that holds them, with the project's
 # VERSION and the tools where a check needs them: WINE, WINESERVER, PYTHON (with pefile),
 # WINDRES, MAKENSIS, CMAKE, CPACK, WINDOW_TEXTS, which reads a Windows dialog's texts and
-# clicks its buttons, DIALOGUE_TESTS, the dialogue tables, OSSLSIGNCODE and OPENSSL; SIGNED is 1
-# when the build signs its packages, else empty. packaging/CMakeLists.txt lists the checks
+# clicks its buttons, COMMAND_LINE, which runs a Windows command line as it stands,
+# DIALOGUE_TESTS, the dialogue tables, OSSLSIGNCODE and OPENSSL; SIGNED is 1 when the build
+# signs its packages, else empty. packaging/CMakeLists.txt lists the checks
 # and the fixtures they share. Each check's scratch folder is package-checks/NAME.
 set -Eeuo pipefail
 checks=$(dirname "${BASH_SOURCE[0]}")
@@ -123,6 +124,15 @@ close_pari() {
     exec {waiting[1]}>&-
     cat <&"$output" >/dev/null
     wait "$pari" || true
+}
+# run_entry NAME: the uninstall entry's command line NAME (UninstallString, QuietUninstallString)
+# run as Windows' installed-apps settings and deployment tools run it, and waited for; its
+# status is the command's.
+run_entry() {
+    local line
+    line=$(registry_value "$1")
+    [ -n "$line" ] || { echo "the uninstall entry has no $1" >&2; return 1; }
+    "$WINE" "$COMMAND_LINE" "$line" 2>/dev/null
 }
 # registry_value NAME: the string NAME of the uninstall entry, as reg export writes it, in
 # UTF-16 (reg query writes the console's code page), without its quotes and escapes.
