@@ -19,6 +19,7 @@ ManifestDPIAware true
 
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
+!include "WordFunc.nsh"
 
 !define NAME "planimetro e pari"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\planimetro-pari"
@@ -217,6 +218,19 @@ Function .onInit
     SetErrorLevel 1638
     Quit
     none:
+    ; Nor over a later version of its own, which it would downgrade: the same version again
+    ; installs anew. Silently it ends with status 1638 too, as Windows Installer's "another
+    ; version of this product is already installed" refuses an earlier MSI.
+    ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "DisplayVersion"
+    StrCmp $0 "" later
+    ${VersionCompare} "${VERSION}" "$0" $1
+    StrCmp $1 2 0 later
+    MessageBox MB_OK|MB_ICONSTOP \
+        "Nel computer è installata la versione $0 di planimetro e pari, più recente di questa (${VERSION}): questo programma di installazione non la sostituisce con una precedente.$\r$\n$\r$\nPer tornare alla versione ${VERSION}, disinstalla prima la $0 da Impostazioni > App." \
+        /SD IDOK
+    SetErrorLevel 1638
+    Quit
+    later:
 FunctionEnd
 
 ; LEGGIMI.txt as the zip has it, but naming the folder chosen where the zip's names the usual
