@@ -56,6 +56,14 @@ make_installer() {
         -DPUBLISHER="$publisher" -DCOPYRIGHT_YEAR="$year" -DSTAGING="$PWD/$scratch/$folder" -DICONS="$icons" \
         -DOUTFILE="$PWD/$2" -P "$source/cmake/windows-installer.cmake"
 }
+# pack VERSION FOLDER: cpack of this build, told it is VERSION, its packages written to FOLDER
+# (an absolute path); what it stages and records, and its log, go beside FOLDER.
+pack() {
+    mkdir -p "$2"
+    "$CPACK" --config mingw/CPackConfig.cmake -D CPACK_PACKAGE_VERSION="$1" \
+        -D CPACK_PACKAGE_FILE_NAME="planimetro-pari-$1-win64" -D CPACK_PLANIMETRO_PARI_PACKAGE_DIR="$2" \
+        -D CPACK_PLANIMETRO_PARI_RECORD="$2.record" -D CPACK_PACKAGE_DIRECTORY="$2.cpack" >"$2-$1.log"
+}
 # installed_files FOLDER: each file in FOLDER (a Unix path) with its digest and its time, which
 # an install that replaces it changes, one a line.
 installed_files() {
