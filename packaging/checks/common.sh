@@ -39,12 +39,14 @@ installed="C:\\Program Files\\planimetro-pari"
 unix_installed() { echo "$WINEPREFIX/drive_c/Program Files/planimetro-pari"; }
 unix_menu() { echo "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/planimetro e pari"; }
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\planimetro-pari'
+# The installer's switch for a silent install, as the README gives it: the checks install by it.
+silent=$(sed -n 's/.*-setup\.exe` (`\(\/[^`]*\)` is silent).*/\1/p' "$source/README.md")
 # install_fresh [SETUP [OPTION…]]: a new prefix, and the installer run silently in it, waiting for
 # all that it started.
 install_fresh() {
     rm -rf "$WINEPREFIX"
     mkdir -p "${WINEPREFIX%/*}"
-    "$WINE" "${1:-$setup}" /S "${@:2}" 2>/dev/null
+    "$WINE" "${1:-$setup}" "$silent" "${@:2}" 2>/dev/null
     "$WINESERVER" -w
 }
 # make_installer VERSION SETUP: the installer of VERSION, made of the zip's files, written to

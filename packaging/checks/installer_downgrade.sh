@@ -10,7 +10,7 @@ install_fresh "$scratch/raised-setup.exe"
 before=$(installed_files "$(unix_installed)")
 
 status=0
-"$WINE" "$setup" /S 2>/dev/null || status=$?
+"$WINE" "$setup" "$silent" 2>/dev/null || status=$?
 "$WINESERVER" -w
 expect "the status of version $version's installer over $raised" "$(wine_status 1638)" "$status"
 expect "the files after the refused downgrade" "$before" "$(installed_files "$(unix_installed)")"
@@ -37,7 +37,7 @@ expect "the files after the message" "$before" "$(installed_files "$(unix_instal
 
 # The same version again: a reinstall, which writes every file anew.
 status=0
-"$WINE" "$scratch/raised-setup.exe" /S 2>/dev/null || status=$?
+"$WINE" "$scratch/raised-setup.exe" "$silent" 2>/dev/null || status=$?
 "$WINESERVER" -w
 expect "the status of version $raised's installer again" 0 "$status"
 [ "$(installed_files "$(unix_installed)")" != "$before" ] || { echo "the same version again replaced nothing" >&2; exit 1; }
