@@ -26,10 +26,41 @@ string(UUID product_code NAMESPACE ${upgrade_code} NAME "ProductCode ${VERSION}"
 get_filename_component(OUTFILE ${OUTFILE} ABSOLUTE)
 file(RELATIVE_PATH icons ${STAGING} ${ICONS})
 file(REMOVE ${OUTFILE})
+
+# The MSI's LEGGIMI.txt is the zip's but where that names the usual folder: whoever deploys the
+# MSI may choose another (INSTALLDIR), which Windows Installer cannot write into a text, so it
+# says how to find the folder. Dated as the zip's file.
+set(text ${OUTFILE}-leggimi)
+file(REMOVE_RECURSE ${text})
+file(MAKE_DIRECTORY ${text})
+# Its lines are LF here, which file(READ) gives, and CR LF again in the file.
+file(READ ${STAGING}/LEGGIMI.txt leggimi)
+string(REPLACE "\r\n" "\n" leggimi "${leggimi}")
+set(usual "Dopo\nl'installazione:\n\n    cd /d \"C:\\Program Files\\planimetro-pari\"\n")
+string(FIND "${leggimi}" "${usual}" at)
+if(at EQUAL -1)
+    message(FATAL_ERROR " windows-msi.cmake: LEGGIMI.txt no longer names the usual folder as this expects")
+endif()
+string(CONCAT chosen
+    "Dopo\nl'installazione la cartella è quella scelta da chi ha installato il\n"
+    "pacchetto MSI, di solito \"C:\\Program Files\\planimetro-pari\". Per trovarla:\n"
+    "nel menu Start fare clic destro su \"Pari\", poi su \"Apri percorso file\";\n"
+    "nella cartella che si apre, clic destro su \"Pari\" e \"Proprietà\": la\n"
+    "casella \"Da\" la mostra. Poi, con quella cartella al posto di CARTELLA:\n"
+    "\n"
+    "    cd /d \"CARTELLA\"\n")
+string(REPLACE "${usual}" "${chosen}" leggimi "${leggimi}")
+string(REPLACE "\n" "\r\n" leggimi "${leggimi}")
+file(WRITE ${text}/LEGGIMI.txt "${leggimi}")
+execute_process(COMMAND touch --reference=${STAGING}/LEGGIMI.txt ${text}/LEGGIMI.txt COMMAND_ERROR_IS_FATAL ANY)
+
+file(RELATIVE_PATH leggimi ${STAGING} ${text}/LEGGIMI.txt)
+
 set(ENV{TZ} UTC)
 execute_process(COMMAND ${WIXL} --arch x64 -D Version=${VERSION} -D ProductCode=${product_code}
-        -D "Publisher=${PUBLISHER}" -D Icons=${icons} -o ${OUTFILE} ${WXS}
+        -D "Publisher=${PUBLISHER}" -D Icons=${icons} -D Leggimi=${leggimi} -o ${OUTFILE} ${WXS}
     WORKING_DIRECTORY ${STAGING} COMMAND_ERROR_IS_FATAL ANY)
+file(REMOVE_RECURSE ${text})
 
 # msibuild reads the summary as a table, its times in the local time zone: here UTC.
 set(work ${OUTFILE}-summary)
