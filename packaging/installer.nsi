@@ -177,14 +177,18 @@ Section "Uninstall"
     Delete "$INSTDIR\pari.exe"
     Delete "$INSTDIR\LEGGIMI.txt"
     Delete "$INSTDIR\copyright.txt"
-    ; Out of the folder, which a process's working folder would keep.
+    ; Out of the folder, which a process's working folder would keep; the list of what was
+    ; removed does not show these steps of the uninstaller's own.
+    SetDetailsPrint none
     SetOutPath "$TEMP"
+    SetDetailsPrint both
     Delete "$INSTDIR\disinstalla.exe"
     ; Run in place, the uninstaller is still in its folder: Windows lets a running program's file
     ; be moved, not deleted, so it goes to the temporary folder, deleted there at the next
     ; restart. Where it cannot (another drive), the folder goes at the restart, and the status
     ; says one is needed, as Windows Installer's 3010 does.
     IfFileExists "$INSTDIR\disinstalla.exe" 0 gone
+    SetDetailsPrint none
     Call un.CloseOwnFile
     GetTempFileName $0
     Delete $0
@@ -200,6 +204,7 @@ Section "Uninstall"
     ; in the temporary folder needs none.
     System::Call 'kernel32::MoveFileExW(w r0, p 0, i 4)'
     gone:
+    SetDetailsPrint both
     ; Only if empty: files the user put there stay.
     RMDir "$INSTDIR"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"

@@ -149,6 +149,8 @@ page "$uninstaller_title" "Avanti >" "Disinstallazione completata" "Avanti >" \
     "planimetro e pari sono stati rimossi: qui sotto l'elenco di ciò che è stato eliminato." \
     "item: Eliminazione file: $installed\\pari.exe"
 not_shown "the uninstaller's line of progress" "Installazione completata"
+# Nor the uninstaller's moves of its own file, run in place, through the temporary folder.
+! grep '^item: .*\\Temp\b' <<<"$shown" || { echo "the list shows the uninstaller's own steps" >&2; exit 1; }
 expect "the last line of the uninstaller's list" "item: Disinstallazione completata" "$(grep '^item: ' <<<"$shown" | tail -n 1)"
 page "$uninstaller_title" "Chiudi" "Disinstallazione completata" "Chiudi" \
     "planimetro e pari sono stati disinstallati dal computer.\\n\\nPremi Chiudi per uscire."
