@@ -1,7 +1,8 @@
 # Makes the Windows Installer package, with msitools' wixl, from packaging/planimetro-pari.wxs,
 # and then its summary information with msibuild. Included by windows-packages.cmake, or run as
 # `cmake -DWIXL=… -DMSIBUILD=… -DWXS=… -DVERSION=… -DPUBLISHER=… -DSTAGING=… -DICONS=… -DTIME=…
-# -DOUTFILE=… -P windows-msi.cmake`. STAGING holds the installed files, dated at the release;
+# -DOUTFILE=… [-DSIGN_OSSLSIGNCODE=… -DSIGN_PKCS12=… -DSIGN_PASSWORD_FILE=… -DSIGN_NAME=…]
+# -P windows-msi.cmake`. STAGING holds the installed files, dated at the release;
 # TIME is the release, in seconds since 1970, as SOURCE_DATE_EPOCH.
 #
 # The same bytes from every build: wixl's tables, streams and cabinet depend only on the files
@@ -80,3 +81,8 @@ file(SHA256 ${OUTFILE} digest)
 string(UUID package_code NAMESPACE ${upgrade_code} NAME "PackageCode ${digest}" TYPE SHA1 UPPER)
 write_summary(${package_code})
 file(REMOVE_RECURSE ${work})
+
+# Signed last, given a certificate (sign.cmake's SIGN_* variables), so that the package code
+# stays that of the unsigned bytes, and a signed package comes out the same from every build.
+include(${CMAKE_CURRENT_LIST_DIR}/sign.cmake)
+planimetro_pari_sign(${OUTFILE})
