@@ -2,7 +2,8 @@
 # Makes the Windows Installer package, with msitools' wixl, from packaging/planimetro-pari.wxs,
 # and then its summary information with msibuild. Included by windows-packages.cmake, or run as
 # `cmake -DWIXL=… -DMSIBUILD=… -DWXS=… -DVERSION=… -DPUBLISHER=… -DSTAGING=… -DICONS=… -DTIME=…
-# -DOUTFILE=… -P windows-msi.cmake`. STAGING holds the installed files, dated at the release;
+# -DOUTFILE=… [-DSIGN_OSSLSIGNCODE=… -DSIGN_PKCS12=… -DSIGN_PASSWORD_FILE=… -DSIGN_NAME=…]
+# -P windows-msi.cmake`. STAGING holds the installed files, dated at the release;
 # TIME is the release, in seconds since 1970, as SOURCE_DATE_EPOCH.
 #
 # The same bytes from every build: wixl's tables, streams and cabinet depend only on the files
@@ -27,10 +28,41 @@ string(UUID product_code NAMESPACE ${upgrade_code} NAME "ProductCode ${VERSION}"
 get_filename_component(OUTFILE ${OUTFILE} ABSOLUTE)
 file(RELATIVE_PATH icons ${STAGING} ${ICONS})
 file(REMOVE ${OUTFILE})
+
+# The MSI's LEGGIMI.txt is the zip's but where that names the usual folder: whoever deploys the
+# MSI may choose another (INSTALLDIR), which Windows Installer cannot write into a text, so it
+# says how to find the folder. Dated as the zip's file.
+set(text ${OUTFILE}-leggimi)
+file(REMOVE_RECURSE ${text})
+file(MAKE_DIRECTORY ${text})
+# Its lines are LF here, which file(READ) gives, and CR LF again in the file.
+file(READ ${STAGING}/LEGGIMI.txt leggimi)
+string(REPLACE "\r\n" "\n" leggimi "${leggimi}")
+set(usual "Dopo\nl'installazione:\n\n    cd /d \"C:\\Program Files\\planimetro-pari\"\n")
+string(FIND "${leggimi}" "${usual}" at)
+if(at EQUAL -1)
+    message(FATAL_ERROR " windows-msi.cmake: LEGGIMI.txt no longer names the usual folder as this expects")
+endif()
+string(CONCAT chosen
+    "Dopo\nl'installazione la cartella è quella scelta da chi ha installato il\n"
+    "pacchetto MSI, di solito \"C:\\Program Files\\planimetro-pari\". Per trovarla:\n"
+    "nel menu Start fare clic destro su \"Pari\", poi su \"Apri percorso file\";\n"
+    "nella cartella che si apre, clic destro su \"Pari\" e \"Proprietà\": la\n"
+    "casella \"Da\" la mostra. Poi, con quella cartella al posto di CARTELLA:\n"
+    "\n"
+    "    cd /d \"CARTELLA\"\n")
+string(REPLACE "${usual}" "${chosen}" leggimi "${leggimi}")
+string(REPLACE "\n" "\r\n" leggimi "${leggimi}")
+file(WRITE ${text}/LEGGIMI.txt "${leggimi}")
+execute_process(COMMAND touch --reference=${STAGING}/LEGGIMI.txt ${text}/LEGGIMI.txt COMMAND_ERROR_IS_FATAL ANY)
+
+file(RELATIVE_PATH leggimi ${STAGING} ${text}/LEGGIMI.txt)
+
 set(ENV{TZ} UTC)
 execute_process(COMMAND ${WIXL} --arch x64 -D Version=${VERSION} -D ProductCode=${product_code}
-        -D "Publisher=${PUBLISHER}" -D Icons=${icons} -o ${OUTFILE} ${WXS}
+        -D "Publisher=${PUBLISHER}" -D Icons=${icons} -D Leggimi=${leggimi} -o ${OUTFILE} ${WXS}
     WORKING_DIRECTORY ${STAGING} COMMAND_ERROR_IS_FATAL ANY)
+file(REMOVE_RECURSE ${text})
 
 # msibuild reads the summary as a table, its times in the local time zone: here UTC.
 set(work ${OUTFILE}-summary)
@@ -50,3 +82,8 @@ file(SHA256 ${OUTFILE} digest)
 string(UUID package_code NAMESPACE ${upgrade_code} NAME "PackageCode ${digest}" TYPE SHA1 UPPER)
 write_summary(${package_code})
 file(REMOVE_RECURSE ${work})
+
+# Signed last, given a certificate (sign.cmake's SIGN_* variables), so that the package code
+# stays that of the unsigned bytes, and a signed package comes out the same from every build.
+include(${CMAKE_CURRENT_LIST_DIR}/sign.cmake)
+planimetro_pari_sign(${OUTFILE})

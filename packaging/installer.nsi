@@ -20,6 +20,7 @@ ManifestDPIAware true
 
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
+!include "WordFunc.nsh"
 
 !define NAME "planimetro e pari"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\planimetro-pari"
@@ -148,6 +149,22 @@ Function ${UN}IsOpen
 FunctionEnd
 
 !ifdef UNINSTALLER_PASS
+; NSIS keeps its own file open, shared for reading only, to read what it carries; that handle,
+; not the running program, stops the file's move. Past the pages' pictures and the plugin, which
+; it has read by now, nothing more is read: the handle on the file $EXEPATH is closed.
+Function un.CloseOwnFile
+    StrCpy $1 4
+    next:
+    System::Call 'kernel32::GetFinalPathNameByHandleW(p r1, w .r2, i ${NSIS_MAX_STRLEN}, i 0) i .r3'
+    IntCmp $3 0 step
+    StrCmp $2 "\\?\$EXEPATH" 0 step
+    System::Call 'kernel32::CloseHandle(p r1)'
+    Return
+    step:
+    IntOp $1 $1 + 4
+    IntCmp $1 65536 0 next
+FunctionEnd
+
 Section
     WriteUninstaller "$INSTDIR\disinstalla.exe"
 SectionEnd
@@ -162,7 +179,34 @@ Section "Uninstall"
     Delete "$INSTDIR\pari.exe"
     Delete "$INSTDIR\LEGGIMI.txt"
     Delete "$INSTDIR\copyright.txt"
+    ; Out of the folder, which a process's working folder would keep; the list of what was
+    ; removed does not show these steps of the uninstaller's own.
+    SetDetailsPrint none
+    SetOutPath "$TEMP"
+    SetDetailsPrint both
     Delete "$INSTDIR\disinstalla.exe"
+    ; Run in place, the uninstaller is still in its folder: Windows lets a running program's file
+    ; be moved, not deleted, so it goes to the temporary folder, deleted there at the next
+    ; restart. Where it cannot (another drive), the folder goes at the restart, and the status
+    ; says one is needed, as Windows Installer's 3010 does.
+    IfFileExists "$INSTDIR\disinstalla.exe" 0 gone
+    SetDetailsPrint none
+    Call un.CloseOwnFile
+    GetTempFileName $0
+    Delete $0
+    ClearErrors
+    Rename "$INSTDIR\disinstalla.exe" $0
+    IfErrors 0 moved
+    Delete /REBOOTOK "$INSTDIR\disinstalla.exe"
+    RMDir /REBOOTOK "$INSTDIR"
+    SetErrorLevel 3010
+    Goto gone
+    moved:
+    ; Its deletion at the restart, without Delete /REBOOTOK's question for a restart now: a file
+    ; in the temporary folder needs none.
+    System::Call 'kernel32::MoveFileExW(w r0, p 0, i 4)'
+    gone:
+    SetDetailsPrint both
     ; Only if empty: files the user put there stay.
     RMDir "$INSTDIR"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
@@ -181,6 +225,19 @@ Function .onInit
     SetErrorLevel 1638
     Quit
     none:
+    ; Nor over a later version of its own, which it would downgrade: the same version again
+    ; installs anew. Silently it ends with status 1638 too, as Windows Installer's "another
+    ; version of this product is already installed" refuses an earlier MSI.
+    ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "DisplayVersion"
+    StrCmp $0 "" later
+    ${VersionCompare} "${VERSION}" "$0" $1
+    StrCmp $1 2 0 later
+    MessageBox MB_OK|MB_ICONSTOP \
+        "Nel computer è installata la versione $0 di planimetro e pari, più recente di questa (${VERSION}): questo programma di installazione non la sostituisce con una precedente.$\r$\n$\r$\nPer tornare alla versione ${VERSION}, disinstalla prima la $0 da Impostazioni > App." \
+        /SD IDOK
+    SetErrorLevel 1638
+    Quit
+    later:
 FunctionEnd
 
 ; LEGGIMI.txt as the zip has it, but naming the folder chosen where the zip's names the usual
@@ -254,8 +311,11 @@ Section
     WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\planimetro.exe"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "Readme" "$INSTDIR\LEGGIMI.txt"
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\disinstalla.exe"'
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\disinstalla.exe" /S'
+    ; Run in place (_?=, last and unquoted, as NSIS reads it), the uninstaller is the process
+    ; that whoever runs the entry waits for, and its status is the uninstall's; run as it
+    ; stands, it hands itself to a copy in the temporary folder and returns 0 at once.
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\disinstalla.exe" _?=$INSTDIR'
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\disinstalla.exe" /S _?=$INSTDIR'
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
     ; In KB, as Windows reads it.

@@ -2,7 +2,12 @@
 // The parity checker's dialogues, piped: exact input, exact output, exit status.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "programs.hpp"
 
@@ -40,5 +45,40 @@ INSTANTIATE_TEST_SUITE_P(
                     Dialogue{"piped_utf8_locale_still_writes_the_single_byte", "9\n", odd("1"),
                              "LC_ALL=C.UTF-8"}),
     programs::by_name());
+
+// What a manual page says of numbers, "NUMBER, odd" or "NUMBER, even" in the page's own words:
+// each number, and whether it is even.
+std::vector<std::pair<std::string, bool>> parities_in(const std::string& page, const std::string& even_word,
+                                                      const std::string& odd_word) {
+    std::ifstream file(std::string(MAN_DIR) + "/" + page);
+    std::string text;
+    for (std::string line; std::getline(file, line);) {
+        text += line + "\n";
+    }
+    text = std::regex_replace(text, std::regex(R"(\\-)"), "-");
+    const std::regex said("(-?[0-9]+), (" + even_word + "|" + odd_word + ")\\b");
+    std::vector<std::pair<std::string, bool>> parities;
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), said); match != std::sregex_iterator();
+         ++match) {
+        parities.emplace_back((*match)[1], (*match)[2] == even_word);
+    }
+    return parities;
+}
+
+// The pages' examples, in English and in Italian, are what pari says of those numbers.
+TEST(PariManualDialogue, each_number_the_pages_call_even_or_odd_is_so) {
+    for (const auto& [page, even_word, odd_word] :
+         {std::tuple{"pari.1.in", "even", "odd"}, std::tuple{"it/pari.1.in", "pari", "dispari"}}) {
+        const auto parities = parities_in(page, even_word, odd_word);
+        // The limits of the 32-bit range, at least.
+        EXPECT_GE(parities.size(), 2U) << page;
+        for (const auto& [number, is_even] : parities) {
+            SCOPED_TRACE(std::string(page) + ": " + number);
+            const std::string remainder = is_even ? "0" : number.starts_with('-') ? "-1" : "1";
+            programs::check_dialogue(programs::pari(), Dialogue{"example", number + "\n",
+                                                                is_even ? even(remainder) : odd(remainder)});
+        }
+    }
+}
 
 }  // namespace

@@ -3,8 +3,9 @@
 # once cpack has made the packages, in the build folder that holds them, with the project's
 # VERSION and the tools where a check needs them: WINE, WINESERVER, PYTHON (with pefile),
 # WINDRES, MAKENSIS, CMAKE, CPACK, WINDOW_TEXTS, which reads a Windows dialog's texts and
-# clicks its buttons, DIALOGUE_TESTS, the dialogue tables, OSSLSIGNCODE and OPENSSL; SIGNED is 1
-# when the build signs its packages, else empty. packaging/CMakeLists.txt lists the checks
+# clicks its buttons, COMMAND_LINE, which runs a Windows command line as it stands,
+# DIALOGUE_TESTS, the dialogue tables, OSSLSIGNCODE and OPENSSL; SIGNED is 1 when the build
+# signs its packages, else empty. packaging/CMakeLists.txt lists the checks
 # and the fixtures they share. Each check's scratch folder is package-checks/NAME.
 set -Eeuo pipefail
 checks=$(dirname "${BASH_SOURCE[0]}")
@@ -39,12 +40,14 @@ installed="C:\\Program Files\\planimetro-pari"
 unix_installed() { echo "$WINEPREFIX/drive_c/Program Files/planimetro-pari"; }
 unix_menu() { echo "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/planimetro e pari"; }
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\planimetro-pari'
+# The installer's switch for a silent install, as the README gives it: the checks install by it.
+silent=$(sed -n 's/.*-setup\.exe` (`\(\/[^`]*\)` is silent).*/\1/p' "$source/README.md")
 # install_fresh [SETUP [OPTION…]]: a new prefix, and the installer run silently in it, waiting for
 # all that it started.
 install_fresh() {
     rm -rf "$WINEPREFIX"
     mkdir -p "${WINEPREFIX%/*}"
-    "$WINE" "${1:-$setup}" /S "${@:2}" 2>/dev/null
+    "$WINE" "${1:-$setup}" "$silent" "${@:2}" 2>/dev/null
     "$WINESERVER" -w
 }
 # make_installer VERSION SETUP: the installer of VERSION, made of the zip's files, written to
@@ -55,6 +58,14 @@ make_installer() {
     "$CMAKE" -DMAKENSIS="$MAKENSIS" -DSCRIPT="$source/packaging/installer.nsi" -DVERSION="$1" \
         -DPUBLISHER="$publisher" -DCOPYRIGHT_YEAR="$year" -DSTAGING="$PWD/$scratch/$folder" -DICONS="$icons" \
         -DOUTFILE="$PWD/$2" -P "$source/cmake/windows-installer.cmake"
+}
+# pack VERSION FOLDER: cpack of this build, told it is VERSION, its packages written to FOLDER
+# (an absolute path); what it stages and records, and its log, go beside FOLDER.
+pack() {
+    mkdir -p "$2"
+    "$CPACK" --config mingw/CPackConfig.cmake -D CPACK_PACKAGE_VERSION="$1" \
+        -D CPACK_PACKAGE_FILE_NAME="planimetro-pari-$1-win64" -D CPACK_PLANIMETRO_PARI_PACKAGE_DIR="$2" \
+        -D CPACK_PLANIMETRO_PARI_RECORD="$2.record" -D CPACK_PACKAGE_DIRECTORY="$2.cpack" >"$2-$1.log"
 }
 # installed_files FOLDER: each file in FOLDER (a Unix path) with its digest and its time, which
 # an install that replaces it changes, one a line.
@@ -124,6 +135,15 @@ close_pari() {
     exec {waiting[1]}>&-
     cat <&"$output" >/dev/null
     wait "$pari" || true
+}
+# run_entry NAME: the uninstall entry's command line NAME (UninstallString, QuietUninstallString)
+# run as Windows' installed-apps settings and deployment tools run it, and waited for; its
+# status is the command's.
+run_entry() {
+    local line
+    line=$(registry_value "$1")
+    [ -n "$line" ] || { echo "the uninstall entry has no $1" >&2; return 1; }
+    "$WINE" "$COMMAND_LINE" "$line" 2>/dev/null
 }
 # registry_value NAME: the string NAME of the uninstall entry, as reg export writes it, in
 # UTF-16 (reg query writes the console's code page), without its quotes and escapes.

@@ -76,12 +76,16 @@ expect_msi_gone() {
 }
 
 # make_msi VERSION OUTFILE [STAGING]: the MSI of VERSION made as cpack makes it, from the zip's
-# files (or those in the folder STAGING), dated at the release, as they come out of the zip in UTC.
+# files (or those in the folder STAGING), dated at the release, as they come out of the zip in UTC,
+# and signed as the build signs it (SIGN_PKCS12, SIGN_PASSWORD_FILE) unless UNSIGNED is set.
 make_msi() {
-    local staging=${3:-$PWD/$scratch/$folder}
+    local staging=${3:-$PWD/$scratch/$folder} signing=()
     [ -n "${3:-}" ] || [ -d "$staging" ] || TZ=UTC unzip -q "$zip" -d "$scratch"
+    [ -z "$SIGNED" ] || [ -n "${UNSIGNED:-}" ] || signing=(-DSIGN_OSSLSIGNCODE="$OSSLSIGNCODE"
+        -DSIGN_PKCS12="$SIGN_PKCS12" -DSIGN_PASSWORD_FILE="$SIGN_PASSWORD_FILE" "-DSIGN_NAME=planimetro e pari")
     "$CMAKE" -DWIXL="$WIXL" -DMSIBUILD="$MSIBUILD" -DWXS="$wxs" -DVERSION="$1" -DPUBLISHER="$publisher" \
-        -DSTAGING="$staging" -DICONS="$icons" -DTIME="$RELEASE" -DOUTFILE="$2" -P "$source/cmake/windows-msi.cmake"
+        -DSTAGING="$staging" -DICONS="$icons" -DTIME="$RELEASE" -DOUTFILE="$2" "${signing[@]}" \
+        -P "$source/cmake/windows-msi.cmake"
 }
 
 # The pictures that refused keeps (SCREENSHOTS).

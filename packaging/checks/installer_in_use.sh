@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # With pari open, waiting for its number, the installer of a later version replaces nothing,
-# and the uninstaller removes nothing, and each says so by its status; once pari is closed,
-# the uninstaller removes everything. Run in place, as _?= does, the status is the
-# uninstaller's own; Windows hands _?= on whole only from a folder without blanks.
+# and the uninstall entry's quiet command removes nothing, and each says so by its status;
+# once pari is closed, that command has removed everything by the time it returns 0.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 wine_prefix
 make_installer "$raised" "$scratch/raised-setup.exe"
@@ -17,14 +16,15 @@ expect "the status of an update with pari open" 2 "$status"
 expect "the files after an update with pari open" "$before" "$(installed_files "$tools")"
 expect "the version of the uninstall entry after an update with pari open" "$version" "$(registry_value DisplayVersion)"
 status=0
-"$WINE" 'C:\Strumenti\planimetro-pari\disinstalla.exe' /S '_?=C:\Strumenti\planimetro-pari' 2>/dev/null || status=$?
-expect "the uninstaller's status with pari open" 2 "$status"
+run_entry QuietUninstallString || status=$?
+expect "the status of the entry's quiet uninstall with pari open" 2 "$status"
 expect "what was left with pari open" $'LEGGIMI.txt\ncopyright.txt\ndisinstalla.exe\npari.exe\nplanimetro.exe' \
     "$(LC_ALL=C ls "$tools")"
 expect "Start-menu entries left with pari open" $'Pari.lnk\nPlanimetro.lnk' "$(LC_ALL=C ls "$(unix_menu)")"
 "$WINE" reg query "$uninstall_key" >/dev/null 2>&1 || { echo "the uninstall entry is gone" >&2; exit 1; }
 close_pari
-"$WINE" 'C:\Strumenti\planimetro-pari\disinstalla.exe' /S 2>/dev/null
-"$WINESERVER" -w
+status=0
+run_entry QuietUninstallString || status=$?
+expect "the status of the entry's quiet uninstall once pari is closed" 0 "$status"
 expect_uninstalled "$tools"
 "$WINESERVER" -k || true

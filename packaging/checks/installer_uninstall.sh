@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The uninstaller removes all it made, and only that: a file of the user's stays.
+# The uninstall entry's quiet command, as a deployment tool runs it, removes all the installer
+# made, and only that (a file of the user's stays), before it returns 0: whoever waits for it
+# then finds nothing of the programs left.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 wine_prefix installer
 echo mine >"$(unix_installed)/appunti.txt"
-"$WINE" "$installed\\disinstalla.exe" /S 2>/dev/null
-"$WINESERVER" -w
-expect "what the uninstaller left in the program folder" appunti.txt "$(ls "$(unix_installed)")"
+status=0
+run_entry QuietUninstallString || status=$?
+expect "the status of the entry's quiet uninstall" 0 "$status"
+expect "what the quiet uninstall left in the program folder once it returned" appunti.txt \
+    "$(ls "$(unix_installed)")"
 expect_uninstalled
 "$WINESERVER" -k || true

@@ -15,7 +15,7 @@ HKEY_LOCAL_MACHINE\\${uninstall_key#HKLM\\}
     NoModify    REG_DWORD    0x1
     NoRepair    REG_DWORD    0x1
     Publisher    REG_SZ    $publisher
-    QuietUninstallString    REG_SZ    \"$installed\\disinstalla.exe\" /S
+    QuietUninstallString    REG_SZ    \"$installed\\disinstalla.exe\" /S _?=$installed
     Readme    REG_SZ    $installed\\LEGGIMI.txt
-    UninstallString    REG_SZ    \"$installed\\disinstalla.exe\"" \
+    UninstallString    REG_SZ    \"$installed\\disinstalla.exe\" _?=$installed" \
     "$("$WINE" reg query "$uninstall_key" 2>/dev/null | tr -d '\r')"

@@ -18,8 +18,9 @@ start() {
 }
 # page WINDOW BUTTON TEXT…: waits until WINDOW shows every TEXT, then clicks BUTTON (- for
 # none), in two minutes at most; shown is then what the page shows. A program that ended
-# with a failure shows no page: the wait ends there. (An uninstaller ends at once, well, when
-# it has started its copy, which shows the pages.)
+# with a failure shows no page: the wait ends there. (Run as it stands, an uninstaller ends at
+# once, well, when it has started its copy, which shows the pages; the entry's command runs it
+# in place.)
 page() {
     local window=$1 button=$2 text until=$((SECONDS + 120)) status
     shown=''
@@ -51,7 +52,7 @@ page() {
     exit 1
 }
 # ends WINDOW WHAT [STATUS]: within a minute WINDOW is gone and the program of the pages has
-# ended, with STATUS if given (an uninstaller's status is its parent's, which ended at once).
+# ended, with STATUS if given.
 ends() {
     local until=$((SECONDS + 60)) status=0
     while { [ -n "$started" ] && kill -0 "$started" 2>/dev/null; } ||
@@ -112,9 +113,11 @@ expect "the version of the uninstall entry after the update was given up" "$vers
 
 # With pari open, the uninstaller says so and waits; given up, it removes nothing.
 uninstaller_title="Disinstallazione di planimetro e pari $version"
+# confirm BUTTON [FOLDER]: the first page, naming FOLDER (the copy of itself that an uninstaller
+# hands on to names the folder with a \ at its end, the entry's command without).
 confirm() {
     page "$uninstaller_title" "$1" "Disinstallazione" "Rimuovi planimetro e pari $version dal computer." "Disinstalla" \
-        "$installed\\" "planimetro e pari verranno disinstallati da questa cartella. Per avviare la disinstallazione, seleziona 'Disinstalla'."
+        "${2:-$installed\\}" "planimetro e pari verranno disinstallati da questa cartella. Per avviare la disinstallazione, seleziona 'Disinstalla'."
 }
 open_question="pari è ancora aperto e non si può rimuovere.\\n\\nChiudi la sua finestra e premi Riprova, oppure premi Annulla: nulla sarà rimosso."
 start uninstaller "$installed\\disinstalla.exe"
@@ -123,14 +126,22 @@ page "$uninstaller_title" "$cancel" "$open_question"
 page "$uninstaller_title" Annulla "Disinstallazione interrotta" "pari era aperto: nulla è stato rimosso." Annulla \
     "item: pari è ancora aperto: nulla è stato rimosso."
 ends "$uninstaller_title" "the uninstall given up"
+# So does the uninstall entry's command, as the installed-apps settings run it, whose status
+# says it.
+start uninstaller "$COMMAND_LINE" "$(registry_value UninstallString)"
+confirm Disinstalla "$installed"
+page "$uninstaller_title" "$cancel" "$open_question"
+page "$uninstaller_title" Annulla "Disinstallazione interrotta" "pari era aperto: nulla è stato rimosso." Annulla
+ends "$uninstaller_title" "the entry's uninstall given up" 2
 expect "the installed files after the uninstall was given up" "$before" "$(installed_files "$(unix_installed)")"
 
-# Again: Annulla asks here too; then, once pari is closed, Riprova goes on, and the list of
-# what was removed is on the page.
-start uninstaller "$installed\\disinstalla.exe"
-confirm Annulla
+# Again, by the entry's command: Annulla asks here too; then, once pari is closed, Riprova goes
+# on, and the list of what was removed is on the page; once the uninstaller has ended, with
+# status 0, nothing of the programs is left.
+start uninstaller "$COMMAND_LINE" "$(registry_value UninstallString)"
+confirm Annulla "$installed"
 page "$uninstaller_title" "$no" "Vuoi davvero interrompere la disinstallazione di planimetro e pari?"
-confirm Disinstalla
+confirm Disinstalla "$installed"
 page "$uninstaller_title" - "$open_question"
 [ -e "$(unix_installed)/planimetro.exe" ] || { echo "planimetro.exe went while pari was open" >&2; exit 1; }
 close_pari
@@ -139,8 +150,10 @@ page "$uninstaller_title" "Avanti >" "Disinstallazione completata" "Avanti >" \
     "planimetro e pari sono stati rimossi: qui sotto l'elenco di ciò che è stato eliminato." \
     "item: Eliminazione file: $installed\\pari.exe"
 not_shown "the uninstaller's line of progress" "Installazione completata"
+# Nor the uninstaller's moves of its own file, run in place, through the temporary folder.
+! grep '^item: .*\\Temp\b' <<<"$shown" || { echo "the list shows the uninstaller's own steps" >&2; exit 1; }
 expect "the last line of the uninstaller's list" "item: Disinstallazione completata" "$(grep '^item: ' <<<"$shown" | tail -n 1)"
 page "$uninstaller_title" "Chiudi" "Disinstallazione completata" "Chiudi" \
     "planimetro e pari sono stati disinstallati dal computer.\\n\\nPremi Chiudi per uscire."
-"$WINESERVER" -w
+ends "$uninstaller_title" "the entry's uninstall" 0
 expect_uninstalled "$(unix_installed)"

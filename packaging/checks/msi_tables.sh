@@ -27,8 +27,13 @@ expect "the summary information" "1	1252
 15	2
 18	msitools $("$WIXL" --version)
 19	2" "$(table _SummaryInformation)"
-# The package code is that of the package's bytes with a code of zeros in its place.
-cp "$msi" "$scratch/zeros.msi"
+# The package code is that of the package's bytes with a code of zeros in its place, before
+# any signature: a signed build's are those of the MSI made again unsigned.
+if [ -n "$SIGNED" ]; then
+    UNSIGNED=1 make_msi "$version" "$PWD/$scratch/zeros.msi"
+else
+    cp "$msi" "$scratch/zeros.msi"
+fi
 printf 'PropertyId\tValue\r\ni2\tl255\r\n_SummaryInformation\tPropertyId\r\n9\t{00000000-0000-0000-0000-000000000000}\r\n' \
     >"$scratch/_SummaryInformation.idt"
 "$MSIBUILD" "$scratch/zeros.msi" -i "$scratch/_SummaryInformation.idt"

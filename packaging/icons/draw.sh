@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: MIT
 # Draws each Windows icon from its SVG: the programs', the installer's and the uninstaller's,
 # in the sizes Windows asks for, 16, 20, 24, 32, 40, 48, 64 and 256 pixels, in one .ico each,
-# the same bytes on every run. 16 and 24 pixels have drawings of their own, 16/NAME.svg and
-# 24/NAME.svg, with their edges on the pixel grid, as Windows' icon guidelines ask: scaled
-# down, an edge that falls inside a pixel blurs. Needs rsvg-convert (librsvg2-bin) and
+# the same bytes on every run. 16, 24, 32 and 48 pixels have drawings of their own, SIZE/NAME.svg,
+# with their edges on the pixel grid, as Windows' icon guidelines ask: scaled down, an edge that
+# falls inside a pixel blurs. NAME.svg itself lies on the grid at 32 pixels for those with none
+# there (planimetro, pari). Needs rsvg-convert (librsvg2-bin) and
 # icotool (icoutils).
 # Usage: packaging/icons/draw.sh [DIR]   (writes DIR/NAME.ico; by default beside the SVGs)
 set -euo pipefail

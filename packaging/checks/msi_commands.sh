@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The msiexec lines that LEGGIMI.txt and the README give, run as they stand in the MSI's folder:
+# each /i installs the programs (where the property they name for another folder says, given
+# one) and each /x removes them, with status 0.
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+. "$checks/common_msi.sh"
+wine_prefix
+code=$(property "$msi" ProductCode)
+leggimi=$(unzip -p "$zip" "$folder/LEGGIMI.txt" | tr -d '\r')
+readme=$(tr '\n' ' ' <"$source/README.md")
+# Each text's commands, one a line: LEGGIMI's indented ones, the README's in backquotes.
+declare -A commands=(
+    [LEGGIMI.txt]=$(sed -n 's/^    \(msiexec .*\)/\1/p' <<<"$leggimi")
+    [README.md]=$(grep -o '`msiexec [^`]*`' <<<"$readme" | tr -d '`' | sed "s/VERSION/$version/g"))
+declare -A folder_property=(
+    [LEGGIMI.txt]=$(sed -n 's/.*con \([A-Z]*\)=CARTELLA in un.altra cartella.*/\1/p' <<<"$leggimi")
+    [README.md]=$(grep -o '`[A-Z]*=FOLDER` for another folder' <<<"$readme" | sed 's/`\([A-Z]*\)=.*/\1/'))
+for text in LEGGIMI.txt README.md; do
+    install=$(grep '^msiexec /i ' <<<"${commands[$text]}") || { echo "$text gives no msiexec /i line" >&2; exit 1; }
+    remove=$(grep '^msiexec /x ' <<<"${commands[$text]}") || { echo "$text gives no msiexec /x line" >&2; exit 1; }
+    [ -n "${folder_property[$text]}" ] || { echo "$text names no property for another folder" >&2; exit 1; }
+    for where in "" 'C:\Strumenti\pp'; do
+        rm -rf "$WINEPREFIX"
+        read -ra words <<<"$install"
+        status=0
+        run_msiexec "${words[@]:1}" ${where:+"${folder_property[$text]}=$where"} || status=$?
+        expect "$text's \"$install\" ${where:+with ${folder_property[$text]}=$where}: its status" 0 "$status"
+        installed_in=$(to_unix "${where:-$installed}")
+        [ -e "$installed_in/pari.exe" ] || { echo "$text's \"$install\" installed no $installed_in/pari.exe" >&2; exit 1; }
+        read -ra words <<<"$remove"
+        status=0
+        run_msiexec "${words[@]:1}" || status=$?
+        expect "$text's \"$remove\": its status" 0 "$status"
+        expect_msi_gone "$code" "$installed_in"
+    done
+done
+"$WINESERVER" -k || true

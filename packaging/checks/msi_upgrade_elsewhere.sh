@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# A later MSI given INSTALLDIR over an earlier installation goes where it is told, not where
+# the earlier one was, and leaves nothing there; the MSI's LEGGIMI.txt names no folder for the
+# Prompt dei comandi, which is the deployer's choice, and says how to find it.
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+. "$checks/common_msi.sh"
+wine_prefix
+msi_install_fresh "$msi" 'INSTALLDIR=C:\Strumenti\pp'
+leggimi=$(tr -d '\r' <"$(to_unix 'C:\Strumenti\pp')/LEGGIMI.txt")
+expect "the folder the MSI's LEGGIMI.txt tells to enter" 'cd /d "CARTELLA"' "$(grep '^ *cd /d "[A-Z]*:\?[^%]*"$' <<<"$leggimi" | sed 's/^ *//')"
+grep -qF 'clic destro su "Pari" e "Proprietà": la' <<<"$leggimi" ||
+    { echo "the MSI's LEGGIMI.txt does not say how to find the folder" >&2; exit 1; }
+
+make_msi "$raised" "$PWD/$scratch/raised.msi"
+raised_code=$(property "$scratch/raised.msi" ProductCode)
+status=0
+run_msiexec /i "$scratch/raised.msi" /qn 'INSTALLDIR=C:\Altrove\pp' || status=$?
+expect "msiexec /i of version $raised with INSTALLDIR=C:\\Altrove\\pp: its status" 0 "$status"
+expect "the files where INSTALLDIR said" $'LEGGIMI.txt\ncopyright.txt\npari.exe\nplanimetro.exe' \
+    "$(LC_ALL=C ls "$(to_unix 'C:\Altrove\pp')")"
+expect "the folder of the entry" 'C:\Altrove\pp\' "$(entry_value "$raised_code" InstallLocation)"
+[ ! -e "$(to_unix 'C:\Strumenti\pp')" ] || { echo "the upgrade left C:\\Strumenti\\pp" >&2; exit 1; }
+run_msiexec /x "$raised_code" /qn
+expect_msi_gone "$raised_code" "$(to_unix 'C:\Altrove\pp')"
+"$WINESERVER" -k || true

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# The same packages from every build: packed again from this build in two other folders, a
+# second or more apart, in other time zones and locales and under other umasks, the zip, the
+# installer and the MSI are the build's own byte for byte, whose time stamp is the release's.
+# (msi_same_bytes makes the MSI again from the zip's files alone.)
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+(umask 077 && TZ=Pacific/Kiritimati LC_ALL=C pack "$version" "$PWD/$scratch/one")
+sleep 1.1
+(umask 002 && TZ=America/Los_Angeles LC_ALL=C.UTF-8 pack "$version" "$PWD/$scratch/somewhere else/two")
+for package in "$zip" "$setup" "$msi"; do
+    for build in one "somewhere else/two"; do
+        cmp "$package" "$scratch/$build/$package"
+    done
+done

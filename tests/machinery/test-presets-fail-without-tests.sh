@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Every test preset fails when it finds no test, as a filter that matches nothing would
+# otherwise pass: each one runs here over build folders that hold no test at all.
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+cp CMakePresets.json "$SCRATCH/"
+cd "$SCRATCH"
+# Each configure preset's build folder, as the presets name it, empty of tests.
+for configure in $(cmake --list-presets | sed -n 's/^  "\(.*\)".*/\1/p'); do
+    mkdir -p "build/$configure"
+    : >"build/$configure/CTestTestfile.cmake"
+done
+presets=$(ctest --list-presets | sed -n 's/^  "\(.*\)".*/\1/p')
+[ -n "$presets" ] || { echo "ctest lists no test preset" >&2; exit 1; }
+for preset in $presets; do
+    fails "ctest --preset $preset with no test" "$preset.log" ctest --preset "$preset" -R '^no_such_test$'
+    expect_in "ctest --preset $preset with no test" 'No tests were found!!!' "$preset.log"
+done
