@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs one Windows command line as Windows' installed-apps settings and deployment tools run an
 // uninstall entry's: handed whole to CreateProcessW, no quoting added, then waited for. Its
 // status is the command's own; 255 if it could not start.

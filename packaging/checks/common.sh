@@ -1,4 +1,7 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
+# The names it sets are the checks' that source it.
+# shellcheck disable=SC2034
 # What the Windows packages' checks share, sourced by each: a check is `bash NAME.sh`, run by CTest
 # once cpack has made the packages, in the build folder that holds them, with the project's
 # VERSION and the tools where a check needs them: WINE, WINESERVER, PYTHON (with pefile),
@@ -13,7 +16,9 @@ checks=$(dirname "${BASH_SOURCE[0]}")
 check=$(basename "$0" .sh)
 # A command that fails where no helper says why (a helper's return has said it) still names
 # itself.
+# shellcheck disable=SC2154 # failed is set in the trap itself
 trap 'failed=$?; [[ $BASH_COMMAND == return* ]] || echo "$check: failed (status $failed) at line $LINENO: $BASH_COMMAND" >&2' ERR
+# shellcheck disable=SC2153 # VERSION is CTest's, in the environment
 version=$VERSION
 scratch=package-checks/$check
 rm -rf "$scratch"
@@ -131,7 +136,9 @@ open_pari() {
 }
 close_pari() {
     echo 4 >&"${waiting[1]}"
+    # shellcheck disable=SC2154 # the coprocess's PID, which bash sets
     local output=${waiting[0]} pari=$waiting_PID
+    # shellcheck disable=SC1083,SC2093 # closes the coprocess's input, held in the array
     exec {waiting[1]}>&-
     cat <&"$output" >/dev/null
     wait "$pari" || true

@@ -1,4 +1,7 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
+# What common.sh, sourced before it, sets (source, msi, zip, publisher, icons) it uses.
+# shellcheck disable=SC2154
 # What the MSI's checks (msi_*.sh) share, sourced by each after common.sh: Wine's msiexec, and
 # where the MSI's installation leaves what it leaves. They are given WIXL, MSIBUILD and MSIINFO,
 # msitools' programs, and RELEASE, the packages' time stamp.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The installer never puts an earlier version over a later one: over the next version it
 # says so on screen and, silently, ends with status 1638, changing nothing; the same version
 # again installs anew.

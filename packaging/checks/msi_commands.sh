@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The msiexec lines that LEGGIMI.txt and the README give, run as they stand in the MSI's folder:
 # each /i installs the programs (where the property they name for another folder says, given
 # one) and each /x removes them, with status 0.

@@ -15,6 +15,7 @@ code=$(property "$msi" ProductCode)
 expect_installed() {
     expect "the uninstall entries $1" "$2" "$(entries)"
     expect "the version $1" "$3" "$(entry_value "$2" DisplayVersion)"
+    # shellcheck disable=SC1003 # a Windows folder, ending in a backslash
     expect "the folder of the entry $1" 'C:\Strumenti\pp\' "$(entry_value "$2" InstallLocation)"
     expect "the files $1" "$4" "$(LC_ALL=C ls "$tools")"
     [ ! -e "$(unix_installed)" ] || { echo "a copy in $(unix_installed) $1" >&2; exit 1; }

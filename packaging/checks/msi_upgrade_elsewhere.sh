@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A later MSI given INSTALLDIR over an earlier installation goes where it is told, not where
 # the earlier one was, and leaves nothing there; the MSI's LEGGIMI.txt names no folder for the
 # Prompt dei comandi, which is the deployer's choice, and says how to find it.
@@ -18,6 +19,7 @@ run_msiexec /i "$scratch/raised.msi" /qn 'INSTALLDIR=C:\Altrove\pp' || status=$?
 expect "msiexec /i of version $raised with INSTALLDIR=C:\\Altrove\\pp: its status" 0 "$status"
 expect "the files where INSTALLDIR said" $'LEGGIMI.txt\ncopyright.txt\npari.exe\nplanimetro.exe' \
     "$(LC_ALL=C ls "$(to_unix 'C:\Altrove\pp')")"
+# shellcheck disable=SC1003 # a Windows folder, ending in a backslash
 expect "the folder of the entry" 'C:\Altrove\pp\' "$(entry_value "$raised_code" InstallLocation)"
 [ ! -e "$(to_unix 'C:\Strumenti\pp')" ] || { echo "the upgrade left C:\\Strumenti\\pp" >&2; exit 1; }
 run_msiexec /x "$raised_code" /qn

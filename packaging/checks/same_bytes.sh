@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The same packages from every build: packed again from this build in two other folders, a
 # second or more apart, in other time zones and locales and under other umasks, the zip, the
 # installer and the MSI are the build's own byte for byte, whose time stamp is the release's.

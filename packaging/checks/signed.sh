@@ -123,7 +123,7 @@ fails "the packaging with a wrong password" "$here/first.log" "Signing \
 $here/first/mingw/_CPack_Packages/win64/External/$folder/planimetro.exe failed: osslsigncode could not sign it with the \
 key in $keys/leaf.p12 and the password in $keys/wrong-password: is that the password of that PKCS#12 file?" \
     pack "$here/first"
-expect "the packages left by a wrong password" "" "$(cd "$here/first" && ls "$zip" "$setup" "$msi" 2>/dev/null || true)"
+expect "the packages left by a wrong password" "" "$(cd "$here/first" && { ls "$zip" "$setup" "$msi" 2>/dev/null || true; })"
 : >"$here/first.log"
 "$CMAKE" -DPLANIMETRO_PARI_SIGN_PKCS12= -DPLANIMETRO_PARI_SIGN_PASSWORD_FILE= "$here/first" >>"$here/first.log" 2>&1
 pack "$here/first" || { cat "$here/first.log" >&2; exit 1; }

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Every test preset fails when it finds no test, as a filter that matches nothing would
 # otherwise pass: each one runs here over build folders that hold no test at all.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Lists the pixels of an icon's PNG images that blend its yellow into the colour beside it.
 
 An edge that falls inside a pixel is drawn as a blend of the two colours it divides; on the pixel
