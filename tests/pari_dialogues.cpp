@@ -2,6 +2,7 @@
 // The parity checker's dialogues, piped: exact input, exact output, exit status.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -50,7 +51,9 @@ INSTANTIATE_TEST_SUITE_P(
 // each number, and whether it is even.
 std::vector<std::pair<std::string, bool>> parities_in(const std::string& page, const std::string& even_word,
                                                       const std::string& odd_word) {
-    std::ifstream file(std::string(MAN_DIR) + "/" + page);
+    // Where the tables run against programs installed elsewhere, their run names the pages' folder.
+    const char* pages = std::getenv("MAN_DIR");
+    std::ifstream file(std::string(pages != nullptr ? pages : MAN_DIR) + "/" + page);
     std::string text;
     for (std::string line; std::getline(file, line);) {
         text += line + "\n";

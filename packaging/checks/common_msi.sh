@@ -76,6 +76,8 @@ expect_msi_gone() {
             exit 1
         fi
     done
+    # What the look into the registry started writes to the prefix until it ends.
+    "$WINESERVER" -w
 }
 
 # make_msi VERSION OUTFILE [STAGING]: the MSI of VERSION made as cpack makes it, from the zip's

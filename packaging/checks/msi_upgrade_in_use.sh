@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# A later version's MSI, given by the README's upgrade line for IT (/qn /norestart) while pari is
+# open: msiexec ends with 0, or with 3010 where Windows Installer leaves the file in use to be
+# replaced at the next restart, as the README says; once pari has closed and the machine has
+# restarted, the later version is the one installed, in its entry and in its Start-menu program.
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+. "$checks/common_msi.sh"
+wine_prefix
+readme=$(tr '\n' ' ' <"$source/README.md")
+upgrade=$(grep -o '`msiexec /i [^`]*/norestart[^`]*`' <<<"$readme" | tr -d '`' | head -n 1)
+[ -n "$upgrade" ] || { echo "the README gives IT no msiexec /i line with /norestart" >&2; exit 1; }
+grep -q 'status 3010' <<<"$readme" || { echo "the README does not say what status 3010 means" >&2; exit 1; }
+msi_install_fresh "$msi"
+make_msi "$raised" "$PWD/$scratch/planimetro-pari-$raised-win64.msi"
+raised_code=$(property "$scratch/planimetro-pari-$raised-win64.msi" ProductCode)
+open_pari "$installed\\pari.exe"
+read -ra words <<<"${upgrade//VERSION/$raised}"
+# msiexec alone is waited for: pari, open, is Wine's too until it is closed.
+status=0
+(cd "$scratch" && "$WINE" "${words[@]}" 2>/dev/null) || status=$?
+case $status in
+    0 | "$(wine_status 3010)") ;;
+    *) echo "\"$upgrade\" over an open pari: status $status, neither 0 nor 3010" >&2; exit 1 ;;
+esac
+echo "\"$upgrade\" over an open pari: status $status"
+close_pari
+# What waits for the restart is done at Wine's.
+[ "$status" = 0 ] || "$WINE" wineboot --restart 2>/dev/null
+"$WINESERVER" -w
+expect "the uninstall entries after the upgrade over an open pari" "$raised_code" "$(entries)"
+expect "the version after the upgrade over an open pari" "$raised" "$(entry_value "$raised_code" DisplayVersion)"
+[ -e "$(unix_installed)/pari.exe" ] || { echo "no pari.exe after the upgrade over an open pari" >&2; exit 1; }
+"$WINESERVER" -k || true
