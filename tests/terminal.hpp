@@ -200,4 +200,14 @@ inline pid_t pid_after(const std::string& shown, const std::string& after) {
                : static_cast<pid_t>(std::strtol(shown.c_str() + at + after.size(), nullptr, 10));
 }
 
+// A manual page of man/ as one line, its lines joined by blanks, for a sentence that may wrap.
+inline std::string page_text(const std::string& page) {
+    std::ifstream file(std::string(MAN_DIR "/") + page);
+    std::string text;
+    for (std::string line; std::getline(file, line);) {
+        text += line + " ";
+    }
+    return text;
+}
+
 }  // namespace terminal

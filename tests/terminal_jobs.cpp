@@ -406,11 +406,7 @@ int stated_retry_rate() {
         {"it/pari.1.in", std::regex(R"(ricontrolla ([a-z]+) volte al secondo)")}};
     std::set<int> stated;
     for (const auto& [page, sentence] : pages) {
-        std::ifstream file(std::string(MAN_DIR "/") + page);
-        std::string text;
-        for (std::string line; std::getline(file, line);) {
-            text += line + " ";
-        }
+        const std::string text = page_text(page);
         std::smatch found;
         EXPECT_TRUE(std::regex_search(text, found, sentence) && numbers.contains(found[1].str()))
             << page << " does not say how often the pause looks again in the background";

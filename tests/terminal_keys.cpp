@@ -302,11 +302,7 @@ std::chrono::milliseconds stated_escape_wait() {
         {"it/pari.1.in", std::regex(R"(Esc da solo vale quando per ([0-9,]+) s non lo segue nulla)")}};
     std::set<std::string> stated;
     for (const auto& [page, sentence] : pages) {
-        std::ifstream file(std::string(MAN_DIR "/") + page);
-        std::string text;
-        for (std::string line; std::getline(file, line);) {
-            text += line + " ";
-        }
+        const std::string text = page_text(page);
         std::smatch found;
         EXPECT_TRUE(std::regex_search(text, found, sentence))
             << page << " does not say how long Escape waits";
