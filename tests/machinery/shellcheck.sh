@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# shellcheck, with the committed .shellcheckrc, finds nothing in any shell file of the tree: every
+# With the committed .shellcheckrc, shellcheck finds nothing in any shell file of the tree: every
 # .sh file and every file whose first line starts bash or sh. And it still finds what it is for:
 # a variable unquoted in a path, planted in a copy of a check, is reported.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
