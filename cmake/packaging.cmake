@@ -4,12 +4,6 @@
 # debian/changelog, as dpkg-buildpackage takes it, so that a checkout and a source export
 # without history give the same bytes; and every mode is 755 or 644, whatever the builder's umask. Given a
 # certificate, the build signs the programs and the packages, as of the same time.
-if(DEFINED ENV{SOURCE_DATE_EPOCH})
-    set(source_date_epoch $ENV{SOURCE_DATE_EPOCH})
-else()
-    set(source_date_epoch ${PLANIMETRO_PARI_RELEASE_EPOCH})
-endif()
-set(PLANIMETRO_PARI_SOURCE_DATE_EPOCH "${source_date_epoch}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/cpack-project.cmake.in ${PROJECT_BINARY_DIR}/cpack-project.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack-project.cmake)
 

@@ -33,23 +33,13 @@ set(SIGN_NAME "planimetro e pari")
 foreach(program planimetro pari)
     planimetro_pari_sign(${staging}/${program}.exe)
 endforeach()
-execute_process(COMMAND chmod -R u=rwX,go=rX ${staging} COMMAND_ERROR_IS_FATAL ANY)
-
-# CPack's staging folder has the zip's name already.
-get_filename_component(folder ${staging} NAME)
-get_filename_component(top ${staging} DIRECTORY)
-file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${top} ${staging}/*)
-list(SORT files)
-set(entries ${folder}/ ${files})
-# cpack's project file has set the time stamp, from the changelog when the builder gave none.
-execute_process(COMMAND touch --no-dereference --date=@$ENV{SOURCE_DATE_EPOCH} ${entries}
-    WORKING_DIRECTORY ${top} COMMAND_ERROR_IS_FATAL ANY)
-
-# A zip keeps local times: in UTC they are the same everywhere. -X leaves out the extra fields
-# that carry owners and further times.
-set(ENV{TZ} UTC)
-execute_process(COMMAND ${CPACK_PLANIMETRO_PARI_ZIP} -X -9 -q ${base}.zip ${entries}
-    WORKING_DIRECTORY ${top} COMMAND_ERROR_IS_FATAL ANY)
+# CPack's staging folder has the zip's name already; cpack's project file has set the time
+# stamp, from the changelog when the builder gave none.
+set(FOLDER ${staging})
+set(ZIP ${base}.zip)
+set(ZIP_TOOL ${CPACK_PLANIMETRO_PARI_ZIP})
+set(EPOCH $ENV{SOURCE_DATE_EPOCH})
+include(${CMAKE_CURRENT_LIST_DIR}/zip-folder.cmake)
 message(STATUS "The Windows zip: ${base}.zip")
 
 set(MAKENSIS ${CPACK_PLANIMETRO_PARI_MAKENSIS})

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
-# Run as a script: FOLDER, as ZIP, holding the folder itself, the same bytes from every build:
-# its entries in one order, each dated EPOCH, modes 755 for folders and 644 for files,
-# whatever the builder's umask, time zone or file system.
+# FOLDER as ZIP, holding the folder itself, the same bytes from every build: its entries in one
+# order, each dated EPOCH, modes 755 for folders and programs and 644 for the other files,
+# whatever the builder's umask, time zone or file system. Run as a script, or included with the
+# four variables set (the Windows packages' script).
 # Usage: cmake -DFOLDER=DIR -DZIP=FILE -DZIP_TOOL=zip -DEPOCH=SECONDS -P zip-folder.cmake
 get_filename_component(name ${FOLDER} NAME)
 get_filename_component(top ${FOLDER} DIRECTORY)
