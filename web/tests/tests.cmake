@@ -24,15 +24,10 @@ foreach(origin file http)
     endif()
     gtest_discover_tests(dialogue_tests TEST_PREFIX "web.${origin}." TEST_FILTER "*Dialogue*"
         TEST_LIST web_${origin}_TESTS NO_PRETTY_VALUES PROPERTIES LABELS web)
-    set(names ${CMAKE_CURRENT_BINARY_DIR}/web_${origin}_programs.cmake)
-    set(programs PLANIMETRO=${PLANIMETRO_PARI_WEB_FOLDER}/planimetro.html PARI=${PLANIMETRO_PARI_WEB_FOLDER}/pari.html
+    planimetro_pari_name_the_programs(web_${origin}_TESTS
+        PLANIMETRO=${PLANIMETRO_PARI_WEB_FOLDER}/planimetro.html PARI=${PLANIMETRO_PARI_WEB_FOLDER}/pari.html
         "EMULATOR=${emulator}" NATIVE_PLANIMETRO=$<TARGET_FILE:planimetro> NATIVE_PARI=$<TARGET_FILE:pari>
         ${browser_env})
-    file(GENERATE OUTPUT ${names} CONTENT "if(web_${origin}_TESTS)
-    set_tests_properties(\${web_${origin}_TESTS} PROPERTIES ENVIRONMENT [==[${programs}]==])
-endif()
-")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${names})
 endforeach()
 
 # What only a page has, one test each (checks.py says what each proves). SCREENSHOTS=FOLDER in
