@@ -200,6 +200,16 @@ inline pid_t pid_after(const std::string& shown, const std::string& after) {
                : static_cast<pid_t>(std::strtol(shown.c_str() + at + after.size(), nullptr, 10));
 }
 
+// The pause reached, then Ctrl-Z: `shown` is what the terminal shows up to `tail`, which the
+// job's shell writes once the job has stopped, or gone on in the background.
+inline void ctrl_z_at_the_pause(Terminal& terminal, const std::string& tail, std::string& shown) {
+    ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
+    ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
+    terminal.type("\x1a");
+    shown = terminal.read_until(tail);
+    ASSERT_TRUE(shown.ends_with(tail)) << testing::PrintToString(shown);
+}
+
 // A manual page of man/ as one line, its lines joined by blanks, for a sentence that may wrap.
 inline std::string page_text(const std::string& page) {
     std::ifstream file(std::string(MAN_DIR "/") + page);

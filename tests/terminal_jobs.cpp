@@ -375,11 +375,8 @@ TEST(PlanimetroTerminal, in_the_background_with_sigttou_ignored_the_shell_gets_w
         in_a_job_shell("bg; read line; echo \"got $line\"; jobs; echo listed; fg; echo ended $?",
                        "env --ignore-signal=TTOU \"$0\""),
         programs::env());
-    ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
-    ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
-    terminal.type("\x1a");
-    const auto continued = terminal.read_until(" &\r\n");
-    ASSERT_TRUE(continued.ends_with(" &\r\n")) << testing::PrintToString(continued);
+    std::string continued;
+    ASSERT_NO_FATAL_FAILURE(ctrl_z_at_the_pause(terminal, " &\r\n", continued));
     terminal.read_for(1000ms);
     terminal.type("hello\n");
     const auto listed = terminal.read_until("listed\r\n");
@@ -437,11 +434,8 @@ TEST(PlanimetroTerminal, in_the_background_the_pause_looks_again_as_often_as_the
     Terminal terminal(in_a_job_shell("bg; jobs -p; echo listed; read line; fg; echo ended $?",
                                      "env --ignore-signal=TTOU \"$0\""),
                       programs::env());
-    ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
-    ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
-    terminal.type("\x1a");
-    const auto listed = terminal.read_until("listed\r\n");
-    ASSERT_TRUE(listed.ends_with("listed\r\n")) << testing::PrintToString(listed);
+    std::string listed;
+    ASSERT_NO_FATAL_FAILURE(ctrl_z_at_the_pause(terminal, "listed\r\n", listed));
     const pid_t program = pid_after(listed, " &\r\n");
     ASSERT_GT(program, 0) << testing::PrintToString(listed);
     terminal.read_for(300ms);

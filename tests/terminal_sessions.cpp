@@ -91,11 +91,8 @@ TEST(PlanimetroTerminal, a_stopped_program_whose_window_closes_ends) {
     Shell dash = shells[1];
     dash.program = "env --ignore-signal=HUP \"$0\"";
     Terminal terminal(under(dash, "echo stopped; jobs -p; echo listed; read line"), programs::env());
-    ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
-    ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
-    terminal.type("\x1a");
-    const auto listed = terminal.read_until("listed\r\n");
-    ASSERT_TRUE(listed.ends_with("listed\r\n")) << testing::PrintToString(listed);
+    std::string listed;
+    ASSERT_NO_FATAL_FAILURE(ctrl_z_at_the_pause(terminal, "listed\r\n", listed));
     const pid_t program = pid_after(listed, "stopped\r\n");
     ASSERT_GT(program, 0) << testing::PrintToString(listed);
     terminal.hang_up();
