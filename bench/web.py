@@ -14,6 +14,8 @@ import sys
 
 here = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(here.parent / 'web' / 'tests'))
+# Nothing written beside the sources: the module is read afresh each run.
+sys.dont_write_bytecode = True
 import browser  # noqa: E402
 
 # The first text of the terminal, noted as the page shows it, in milliseconds from the navigation.

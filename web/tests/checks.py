@@ -16,6 +16,8 @@ from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.common.actions import interaction
 from selenium.webdriver.common.keys import Keys
 
+# Nothing written beside the sources: the module is read afresh each run.
+sys.dont_write_bytecode = True
 import browser
 
 PROMPT = 'Premere un tasto per continuare . . . '

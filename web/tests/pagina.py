@@ -9,6 +9,8 @@ Usage: pagina.py [--http] PAGE.html   (--http: served by a local static server, 
 import pathlib
 import sys
 
+# Nothing written beside the sources: the module is read afresh each run.
+sys.dont_write_bytecode = True
 import browser
 
 
