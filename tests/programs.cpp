@@ -164,7 +164,14 @@ void check_page(const std::vector<std::string>& program, const Dialogue& dialogu
     ASSERT_NE(native, "") << native_variable << " names no native program to compare the page with";
     const std::string expected = screen_at_a_terminal(native, dialogue.input);
     harness::Options options;
-    options.env = env({"HOME=" + named("HOME")});
+    // The browser and its driver that the build found, where the run names them.
+    std::vector<std::string> browser{"HOME=" + named("HOME")};
+    for (const char* variable : {"CHROMIUM", "CHROMEDRIVER"}) {
+        if (!named(variable).empty()) {
+            browser.push_back(std::string(variable) + "=" + named(variable));
+        }
+    }
+    options.env = env(browser);
     options.timeout = 60000ms;
     const auto outcome = harness::run(program, dialogue.input, options);
     ASSERT_FALSE(outcome.timed_out);
