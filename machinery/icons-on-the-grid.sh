@@ -7,12 +7,12 @@ declare -A background=([planimetro]=1d4f91 [installa]=1d4f91 [disinstalla]=8e242
 status=0
 for icon in planimetro installa disinstalla; do
     mkdir "$SCRATCH/$icon"
-    icotool -x -o "$SCRATCH/$icon" "packaging/icons/$icon.ico"
+    icotool -x -o "$SCRATCH/$icon" "windows/icons/$icon.ico"
     images=()
     for size in 16 24 32 48; do
         images+=("$SCRATCH/$icon/${icon}_"*"_${size}x${size}x32.png")
     done
     { [ "${#images[@]}" = 4 ] && [ -e "${images[3]}" ]; } || { echo "$icon.ico lacks a size: ${images[*]}" >&2; exit 1; }
-    /usr/bin/python3 tests/machinery/yellow-edges.py "${background[$icon]}" "${images[@]}" || status=1
+    /usr/bin/python3 machinery/yellow-edges.py "${background[$icon]}" "${images[@]}" || status=1
 done
 exit $status

@@ -13,7 +13,7 @@ done)
 ((${#files[@]} > 50)) || { echo "only ${#files[@]} shell files found" >&2; exit 1; }
 shellcheck "${files[@]}" >"$SCRATCH/findings.txt" 2>&1 || { cat "$SCRATCH/findings.txt"; echo "shellcheck finds the above" >&2; exit 1; }
 # The planted fault: what the check removes, given unquoted, splits at a blank.
-cp tests/machinery/no-wine.sh "$SCRATCH/planted.sh"
+cp machinery/no-wine.sh "$SCRATCH/planted.sh"
 echo 'rm -rf $SCRATCH/build' >>"$SCRATCH/planted.sh"
 if shellcheck "$SCRATCH/planted.sh" >"$SCRATCH/planted.txt" 2>&1 || ! grep -q SC2086 "$SCRATCH/planted.txt"; then
     cat "$SCRATCH/planted.txt"

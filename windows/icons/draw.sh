@@ -7,17 +7,19 @@
 # falls inside a pixel blurs. NAME.svg itself lies on the grid at 32 pixels for those with none
 # there (planimetro, pari). Needs rsvg-convert (librsvg2-bin) and
 # icotool (icoutils).
-# Usage: packaging/icons/draw.sh [DIR]   (writes DIR/NAME.ico; by default beside the SVGs)
+# Usage: windows/icons/draw.sh [DIR]   (writes DIR/NAME.ico; by default beside this script)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 out=${1:-$here}
+# The drawings are every platform's, in the icons folder at the top of the tree.
+svgs=$(cd "$here/../../icons" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for name in planimetro pari installa disinstalla; do
     pngs=()
     for size in 16 20 24 32 40 48 64 256; do
-        svg=$here/$name.svg
-        [ ! -e "$here/$size/$name.svg" ] || svg=$here/$size/$name.svg
+        svg=$svgs/$name.svg
+        [ ! -e "$svgs/$size/$name.svg" ] || svg=$svgs/$size/$name.svg
         rsvg-convert --width "$size" --height "$size" "$svg" --output "$work/$name-$size.png"
         pngs+=("$work/$name-$size.png")
     done

@@ -16,7 +16,7 @@ while read -r dir; do
     case "$dir" in */include | */include-fixed) ;; *) mingw_includes+=(-isystem "$dir") ;; esac
 done < <(x86_64-w64-mingw32-g++-posix -x c++ -E -v - </dev/null 2>&1 |
     sed -n '/#include <...> search starts here:/,/End of search list./{s/^ //p}')
-for windows_source in console/console-win32.cpp packaging/window-texts.cpp packaging/command-line.cpp; do
+for windows_source in console/console-win32.cpp windows/checks/window-texts.cpp windows/checks/command-line.cpp; do
     tidy "$windows_source" -- --target=x86_64-w64-mingw32 -std=c++20 -municode -Iconsole \
         "${mingw_includes[@]}" -isystem /usr/x86_64-w64-mingw32/include
 done

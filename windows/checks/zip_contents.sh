@@ -17,7 +17,7 @@ for text in LEGGIMI.txt copyright.txt; do
     iconv -f UTF-8 -t UTF-16 "$unpacked/$text" >/dev/null
 done
 # The copyright text in Italian, then in English with the licence's own text.
-expect "copyright.txt" "$(printf '\xef\xbb\xbf'; cat "$source/packaging/copyright.it" "$source/packaging/copyright" "$source/LICENSE" |
+expect "copyright.txt" "$(printf '\xef\xbb\xbf'; cat "$source/product/copyright.it" "$source/product/copyright" "$source/LICENSE" |
     sed 's/$/\r/')" \
     "$(cat "$unpacked/copyright.txt")"
 tr -d '\r' <"$unpacked/LEGGIMI.txt" | sed '1s/^\xef\xbb\xbf//' >"$scratch/LEGGIMI.lf"

@@ -5,7 +5,7 @@
 # What the MSI's checks (msi_*.sh) share, sourced by each after common.sh: Wine's msiexec, and
 # where the MSI's installation leaves what it leaves. They are given WIXL, MSIBUILD and MSIINFO,
 # msitools' programs, and RELEASE, the packages' time stamp.
-wxs=$source/packaging/planimetro-pari.wxs
+wxs=$source/windows/planimetro-pari.wxs
 uninstall_root='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 
 # A Windows program's exit status as Wine hands it to Unix: its low byte. msiexec ends with

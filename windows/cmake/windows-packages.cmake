@@ -3,8 +3,8 @@
 # every build of one commit. The zip holds one folder, named as the zip is, so that extracting it
 # anywhere gives that folder; each entry has the commit's time, in UTC, and no owner, in a
 # fixed order, and every folder and program 755 and every other file 644, whatever the
-# builder's umask. The installer is NSIS's, from packaging/installer.nsi; the MSI is wixl's,
-# from packaging/planimetro-pari.wxs, its files dated as the zip's. Given a certificate, the
+# builder's umask. The installer is NSIS's, from windows/installer.nsi; the MSI is wixl's,
+# from windows/planimetro-pari.wxs, its files dated as the zip's. Given a certificate, the
 # programs are signed as the packages carry them, and so are the uninstaller, the installer and
 # the MSI (sign.cmake).
 set(staging ${CPACK_TEMPORARY_DIRECTORY})
@@ -39,7 +39,7 @@ set(FOLDER ${staging})
 set(ZIP ${base}.zip)
 set(ZIP_TOOL ${CPACK_PLANIMETRO_PARI_ZIP})
 set(EPOCH $ENV{SOURCE_DATE_EPOCH})
-include(${CMAKE_CURRENT_LIST_DIR}/zip-folder.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/zip-folder.cmake)
 message(STATUS "The Windows zip: ${base}.zip")
 
 set(MAKENSIS ${CPACK_PLANIMETRO_PARI_MAKENSIS})

@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# Makes the Windows installer, with makensis, from packaging/installer.nsi: first the uninstaller
+# Makes the Windows installer, with makensis, from windows/installer.nsi: first the uninstaller
 # alone, then the installer that carries it. Included by windows-packages.cmake, or run as
 # `cmake -DMAKENSIS=… -DSCRIPT=… -DVERSION=… -DPUBLISHER=… -DCOPYRIGHT_YEAR=… -DSTAGING=…
 # -DICONS=… -DOUTFILE=… -P windows-installer.cmake`. STAGING holds the installed files, as the

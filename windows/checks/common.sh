@@ -8,7 +8,7 @@
 # WINDRES, MAKENSIS, CMAKE, CPACK, WINDOW_TEXTS, which reads a Windows dialog's texts and
 # clicks its buttons, COMMAND_LINE, which runs a Windows command line as it stands,
 # DIALOGUE_TESTS, the dialogue tables, OSSLSIGNCODE and OPENSSL; SIGNED is 1 when the build
-# signs its packages, else empty. packaging/CMakeLists.txt lists the checks
+# signs its packages, else empty. windows/CMakeLists.txt lists the checks
 # and the fixtures they share. Each check's scratch folder is package-checks/NAME.
 set -Eeuo pipefail
 checks=$(dirname "${BASH_SOURCE[0]}")
@@ -29,7 +29,7 @@ setup=planimetro-pari-$version-win64-setup.exe msi=planimetro-pari-$version-win6
 source=$(cd "$checks/../.." && pwd)
 # What Windows shows of the programs: their publisher, the holder that the copyright text names,
 # and what each one does.
-holder=$(sed -n 's/^Copyright \([0-9]*\) /\1 /p' "$source/packaging/copyright.it")
+holder=$(sed -n 's/^Copyright \([0-9]*\) /\1 /p' "$source/product/copyright.it")
 year=${holder%% *} publisher=${holder#* }
 declare -A description=([planimetro]="Calcola l'area di un quadrato o di un triangolo"
     [pari]="Dice se un numero intero è pari o dispari" [setup]="Installazione di planimetro e pari"
@@ -60,7 +60,7 @@ install_fresh() {
 raised=${version%.*}.$((${version##*.} + 1))
 make_installer() {
     [ -d "$scratch/$folder" ] || unzip -q "$zip" -d "$scratch"
-    "$CMAKE" -DMAKENSIS="$MAKENSIS" -DSCRIPT="$source/packaging/installer.nsi" -DVERSION="$1" \
+    "$CMAKE" -DMAKENSIS="$MAKENSIS" -DSCRIPT="$source/windows/installer.nsi" -DVERSION="$1" \
         -DPUBLISHER="$publisher" -DCOPYRIGHT_YEAR="$year" -DSTAGING="$PWD/$scratch/$folder" -DICONS="$icons" \
         -DOUTFILE="$PWD/$2" -P "$source/cmake/windows-installer.cmake"
 }
@@ -195,5 +195,5 @@ icon_images() {
         echo "${image##*_} $(md5sum <"$image" | cut -d ' ' -f 1)"
     done
 }
-icons=$source/packaging/icons
+icons=$source/windows/icons
 

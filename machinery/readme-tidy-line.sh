@@ -4,8 +4,8 @@
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 tidy_line=$(sed -n 's/^cmake --workflow --preset clang && //p' README.md)
 [ -n "$tidy_line" ] || { echo "no clang-tidy line in the README" >&2; exit 1; }
-printf '[{"directory": "%s", "file": "%s/tests/warning_probe.cpp", "command": "clang++ -c %s/tests/warning_probe.cpp"}]\n' \
+printf '[{"directory": "%s", "file": "%s/machinery/warning_probe.cpp", "command": "clang++ -c %s/machinery/warning_probe.cpp"}]\n' \
     "$PWD" "$PWD" "$PWD" >"$SCRATCH/compile_commands.json"
 fails "the README's clang-tidy line on a finding" "$SCRATCH/tidy.log" sh -c "${tidy_line//build\/clang/$SCRATCH}"
-expect_in "clang-tidy on the probe" "warning_probe.cpp:$(grep -n '^short narrowed' tests/warning_probe.cpp | cut -d: -f1):" \
+expect_in "clang-tidy on the probe" "warning_probe.cpp:$(grep -n '^short narrowed' machinery/warning_probe.cpp | cut -d: -f1):" \
     "$SCRATCH/tidy.log"

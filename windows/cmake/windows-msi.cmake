@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# Makes the Windows Installer package, with msitools' wixl, from packaging/planimetro-pari.wxs,
+# Makes the Windows Installer package, with msitools' wixl, from windows/planimetro-pari.wxs,
 # and then its summary information with msibuild. Included by windows-packages.cmake, or run as
 # `cmake -DWIXL=… -DMSIBUILD=… -DWXS=… -DVERSION=… -DPUBLISHER=… -DSTAGING=… -DICONS=… -DTIME=…
 # -DOUTFILE=… [-DSIGN_OSSLSIGNCODE=… -DSIGN_PKCS12=… -DSIGN_PASSWORD_FILE=… -DSIGN_NAME=…]

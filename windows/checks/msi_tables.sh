@@ -40,7 +40,7 @@ printf 'PropertyId\tValue\r\ni2\tl255\r\n_SummaryInformation\tPropertyId\r\n9\t{
 expect "the package code" "$(uuid5 "PackageCode $(sha256sum <"$scratch/zeros.msi" | cut -d ' ' -f 1)")" "$package_code"
 
 expect "the UpgradeCode that the installer looks for" \
-    "$(sed -n "s/.*MsiEnumRelatedProductsW(w \"\({[0-9A-F-]*}\)\".*/\1/p" "$source/packaging/installer.nsi")" "$upgrade_code"
+    "$(sed -n "s/.*MsiEnumRelatedProductsW(w \"\({[0-9A-F-]*}\)\".*/\1/p" "$source/windows/installer.nsi")" "$upgrade_code"
 expect "the properties" "ALLUSERS	1
 ARPPRODUCTICON	planimetro.ico
 ARPNOMODIFY	1

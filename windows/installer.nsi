@@ -213,7 +213,7 @@ Section "Uninstall"
 SectionEnd
 !else
 ; Never beside the MSI's programs, which Windows Installer finds by the MSI's UpgradeCode
-; (packaging/planimetro-pari.wxs): until they are removed, nothing is installed. Silently the
+; (windows/planimetro-pari.wxs): until they are removed, nothing is installed. Silently the
 ; installer ends with status 1638, Windows Installer's "another version of this product is
 ; already installed".
 Function .onInit

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Every test of the build BUILD carries a label, and the presets, debian/rules and CI choose tests
+# by label, never by a name pattern. Each rule still catches what it is for, planted in a copy:
+# a test with no label, a preset that chooses by name, a ctest -R in debian/rules.
+# Usage: labels.sh BUILD
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+ctest --test-dir "$1" --show-only=json-v1 >"$SCRATCH/tests.json"
+# rules TREE: the test commands of TREE's debian/rules, as a native and a cross build run them.
+rules() {
+    make -s -f "$1/debian/rules" -n override_dh_auto_test DEB_BUILD_ARCH=amd64 DEB_HOST_ARCH=amd64 \
+        DEB_HOST_GNU_TYPE=x86_64-linux-gnu >"$SCRATCH/native.txt"
+    make -s -f "$1/debian/rules" -n override_dh_auto_test DEB_BUILD_ARCH=amd64 DEB_HOST_ARCH=arm64 \
+        DEB_HOST_GNU_TYPE=aarch64-linux-gnu >"$SCRATCH/cross.txt"
+    grep -qF -- "--label-regex '^dialogue$'" "$SCRATCH/cross.txt" ||
+        { cat "$SCRATCH/cross.txt"; echo "the cross build runs no tests by their label" >&2; exit 1; }
+}
+rules .
+/usr/bin/python3 machinery/labels.py "$SCRATCH/tests.json" . "$SCRATCH/native.txt" "$SCRATCH/cross.txt" \
+    >"$SCRATCH/found.txt" ||
+    { cat "$SCRATCH/found.txt"; echo "tests chosen by name, or with no label" >&2; exit 1; }
+# The copies, each with one fault planted.
+mkdir -p "$SCRATCH/tree/debian"
+cp -r CMakePresets.json .ci "$SCRATCH/tree"
+cp debian/rules "$SCRATCH/tree/debian"
+planted() {
+    local what=$1 expected=$2
+    if /usr/bin/python3 machinery/labels.py "${3:-$SCRATCH/tests.json}" "$SCRATCH/tree" "$SCRATCH/native.txt" \
+        "$SCRATCH/cross.txt" >"$SCRATCH/planted.txt" ||
+        ! grep -qF "$expected" "$SCRATCH/planted.txt"; then
+        cat "$SCRATCH/planted.txt"
+        echo "$what passed the check" >&2
+        exit 1
+    fi
+}
+/usr/bin/python3 -c '
+import json, sys
+tests = json.load(open(sys.argv[1]))
+tests["tests"][0]["properties"] = [p for p in tests["tests"][0].get("properties", []) if p["name"] != "LABELS"]
+json.dump(tests, open(sys.argv[2], "w"))' "$SCRATCH/tests.json" "$SCRATCH/unlabelled.json"
+planted "a test with no label" ": no label" "$SCRATCH/unlabelled.json"
+sed -i 's/"filter": {"include": {"label": "^dialogue\$"}}/"filter": {"include": {"name": "Dialogue"}}/' "$SCRATCH/tree/CMakePresets.json"
+planted "a preset that chooses tests by name" "test preset dialogues: includes tests by name"
+cp CMakePresets.json "$SCRATCH/tree"
+sed -i "s/^test_flags = --label-regex '^dialogue\\\$\\\$'/test_flags = --label-regex '^dialogue\$\$' -R Dialogue/" \
+    "$SCRATCH/tree/debian/rules"
+rules "$SCRATCH/tree"
+planted "debian/rules giving ctest a name pattern" "cross.txt:"
