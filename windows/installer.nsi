@@ -3,7 +3,8 @@
 ; Program Files, a Start-menu folder with an entry for each program, and an entry among the
 ; installed programs with an uninstaller that removes all of it. /S installs and uninstalls
 ; silently. makensis is given VERSION, PUBLISHER, COPYRIGHT_YEAR, STAGING (the folder that holds
-; the files), ICONS (the folder of the icons) and OUTFILE; UNINSTALLER, the uninstaller's
+; the files), ICONS (the folder of the icons) and OUTFILE; PRODUCT, the file that defines the
+; names and descriptions (SUITE, PLANIMETRO_NAME, PARI_DESCRIPTION…); UNINSTALLER, the uninstaller's
 ; file; and LEGGIMI, the list of LEGGIMI.txt's pieces (windows-installer.cmake). Made in two
 ; passes: with UNINSTALLER_PASS defined, makensis writes the uninstaller alone to UNINSTALLER,
 ; with version information and an icon of its own, and OUTFILE is thrown away; then the
@@ -22,7 +23,8 @@ ManifestDPIAware true
 !include "FileFunc.nsh"
 !include "WordFunc.nsh"
 
-!define NAME "planimetro e pari"
+!include "${PRODUCT}"
+!define NAME "${SUITE}"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\planimetro-pari"
 !define MENU_FOLDER "$SMPROGRAMS\${NAME}"
 
@@ -57,7 +59,7 @@ Var Open
 
 ; The product's name is plural: the texts are the project's own, NSIS's being for one program.
 !define MUI_PAGE_HEADER_SUBTEXT "Rimuovi ${NAME} ${VERSION} dal computer."
-!define MUI_UNCONFIRMPAGE_TEXT_TOP "planimetro e pari verranno disinstallati da questa cartella. $_CLICK"
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "${NAME} verranno disinstallati da questa cartella. $_CLICK"
 !insertmacro MUI_UNPAGE_CONFIRM
 ; The list of what was removed is shown, and stays on screen under this header until Avanti.
 ; NSIS's status line and last line of the list would say "Installazione completata".
@@ -65,12 +67,12 @@ ShowUninstDetails show
 CompletedText "Disinstallazione completata"
 !define MUI_UNFINISHPAGE_NOAUTOCLOSE
 !define MUI_INSTFILESPAGE_FINISHHEADER_TEXT "Disinstallazione completata"
-!define MUI_INSTFILESPAGE_FINISHHEADER_SUBTEXT "planimetro e pari sono stati rimossi: qui sotto l'elenco di ciò che è stato eliminato."
+!define MUI_INSTFILESPAGE_FINISHHEADER_SUBTEXT "${NAME} sono stati rimossi: qui sotto l'elenco di ciò che è stato eliminato."
 !define MUI_INSTFILESPAGE_ABORTHEADER_TEXT "Disinstallazione interrotta"
 !define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "$Open era aperto: nulla è stato rimosso."
 !insertmacro MUI_UNPAGE_INSTFILES
 !define MUI_FINISHPAGE_TITLE "Disinstallazione completata"
-!define MUI_FINISHPAGE_TEXT "planimetro e pari sono stati disinstallati dal computer.$\r$\n$\r$\nPremi Chiudi per uscire."
+!define MUI_FINISHPAGE_TEXT "${NAME} sono stati disinstallati dal computer.$\r$\n$\r$\nPremi Chiudi per uscire."
 !insertmacro MUI_UNPAGE_FINISH
 !else
 !define DESCRIPTION "Installazione di ${NAME}"
@@ -81,7 +83,7 @@ CompletedText "Disinstallazione completata"
 !define OPEN_DETAIL "$Open è ancora aperto: nulla è stato sostituito."
 
 !define MUI_WELCOMEPAGE_TITLE "Installazione di ${NAME} ${VERSION}"
-!define MUI_WELCOMEPAGE_TEXT "Questa procedura installa nel computer planimetro e pari, due programmi per la console: planimetro calcola l'area di un quadrato o di un triangolo, pari dice se un numero intero è pari o dispari.$\r$\n$\r$\n$_CLICK"
+!define MUI_WELCOMEPAGE_TEXT "Questa procedura installa nel computer ${NAME}, due programmi per la console: planimetro calcola l'area di un quadrato o di un triangolo, pari dice se un numero intero è pari o dispari.$\r$\n$\r$\n$_CLICK"
 !insertmacro MUI_PAGE_WELCOME
 ; The MIT licence asks no consent of whoever only installs and uses the programs: the page
 ; shows it, and going on needs no "Accetto".
@@ -96,7 +98,7 @@ CompletedText "Disinstallazione completata"
 !define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "$Open era aperto: nulla è stato sostituito."
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_TITLE "Installazione completata"
-!define MUI_FINISHPAGE_TEXT "planimetro e pari sono stati installati: si aprono dal menu Start, nella cartella $\"${NAME}$\".$\r$\n$\r$\nPremi Chiudi per uscire."
+!define MUI_FINISHPAGE_TEXT "${NAME} sono stati installati: si aprono dal menu Start, nella cartella $\"${NAME}$\".$\r$\n$\r$\nPremi Chiudi per uscire."
 !define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\LEGGIMI.txt"
 !define MUI_FINISHPAGE_SHOWREADME_TEXT "Apri LEGGIMI.txt"
 !insertmacro MUI_PAGE_FINISH
@@ -172,8 +174,8 @@ SectionEnd
 Section "Uninstall"
     SetShellVarContext all
     Call un.ProgramsClosed
-    Delete "${MENU_FOLDER}\Planimetro.lnk"
-    Delete "${MENU_FOLDER}\Pari.lnk"
+    Delete "${MENU_FOLDER}\${PLANIMETRO_NAME}.lnk"
+    Delete "${MENU_FOLDER}\${PARI_NAME}.lnk"
     RMDir "${MENU_FOLDER}"
     Delete "$INSTDIR\planimetro.exe"
     Delete "$INSTDIR\pari.exe"
@@ -220,7 +222,7 @@ Function .onInit
     System::Call 'msi::MsiEnumRelatedProductsW(w "{B9D76FFC-8B91-4C2C-9C48-FDB4AF85E880}", i 0, i 0, w .r0) i .r1'
     StrCmp $1 0 0 none
     MessageBox MB_OK|MB_ICONSTOP \
-        "planimetro e pari sono già installati dal pacchetto MSI: questo programma di installazione non li installa una seconda volta.$\r$\n$\r$\nPer aggiornarli usa il pacchetto MSI della nuova versione, oppure disinstallali prima da Impostazioni > App." \
+        "${NAME} sono già installati dal pacchetto MSI: questo programma di installazione non li installa una seconda volta.$\r$\n$\r$\nPer aggiornarli usa il pacchetto MSI della nuova versione, oppure disinstallali prima da Impostazioni > App." \
         /SD IDOK
     SetErrorLevel 1638
     Quit
@@ -233,7 +235,7 @@ Function .onInit
     ${VersionCompare} "${VERSION}" "$0" $1
     StrCmp $1 2 0 later
     MessageBox MB_OK|MB_ICONSTOP \
-        "Nel computer è installata la versione $0 di planimetro e pari, più recente di questa (${VERSION}): questo programma di installazione non la sostituisce con una precedente.$\r$\n$\r$\nPer tornare alla versione ${VERSION}, disinstalla prima la $0 da Impostazioni > App." \
+        "Nel computer è installata la versione $0 di ${NAME}, più recente di questa (${VERSION}): questo programma di installazione non la sostituisce con una precedente.$\r$\n$\r$\nPer tornare alla versione ${VERSION}, disinstalla prima la $0 da Impostazioni > App." \
         /SD IDOK
     SetErrorLevel 1638
     Quit
@@ -300,10 +302,10 @@ Section
     ; waits for a key before the window closes, planimetro after the area too. Both start in
     ; the install folder, the output path here.
     CreateDirectory "${MENU_FOLDER}"
-    CreateShortcut "${MENU_FOLDER}\Planimetro.lnk" "$INSTDIR\planimetro.exe" "" "$INSTDIR\planimetro.exe" 0 \
-        SW_SHOWNORMAL "" "Calcola l'area di un quadrato o di un triangolo"
-    CreateShortcut "${MENU_FOLDER}\Pari.lnk" "$INSTDIR\pari.exe" "" "$INSTDIR\pari.exe" 0 SW_SHOWNORMAL "" \
-        "Dice se un numero intero è pari o dispari"
+    CreateShortcut "${MENU_FOLDER}\${PLANIMETRO_NAME}.lnk" "$INSTDIR\planimetro.exe" "" "$INSTDIR\planimetro.exe" 0 \
+        SW_SHOWNORMAL "" "${PLANIMETRO_DESCRIPTION}"
+    CreateShortcut "${MENU_FOLDER}\${PARI_NAME}.lnk" "$INSTDIR\pari.exe" "" "$INSTDIR\pari.exe" 0 SW_SHOWNORMAL "" \
+        "${PARI_DESCRIPTION}"
 
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${NAME}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"

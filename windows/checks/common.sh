@@ -27,13 +27,13 @@ mkdir -p "$scratch"
 zip=planimetro-pari-$version-win64.zip folder=planimetro-pari-$version-win64
 setup=planimetro-pari-$version-win64-setup.exe msi=planimetro-pari-$version-win64.msi
 source=$(cd "$checks/../.." && pwd)
-# What Windows shows of the programs: their publisher, the holder that the copyright text names,
-# and what each one does.
-holder=$(sed -n 's/^Copyright \([0-9]*\) /\1 /p' "$source/product/copyright.it")
-year=${holder%% *} publisher=${holder#* }
-declare -A description=([planimetro]="Calcola l'area di un quadrato o di un triangolo"
-    [pari]="Dice se un numero intero è pari o dispari" [setup]="Installazione di planimetro e pari"
-    [disinstalla]="Disinstallazione di planimetro e pari")
+# What Windows shows of the programs, as product/product.txt has it: their publisher, who holds
+# the copyright, since when, and what each one does.
+product() { sed -n "s/^$1=//p" "$source/product/product.txt"; }
+year=$(product year) publisher=$(product holder.it) suite=$(product suite)
+declare -A description=([planimetro]="$(product planimetro.description.it)"
+    [pari]="$(product pari.description.it)" [setup]="Installazione di $suite"
+    [disinstalla]="Disinstallazione di $suite")
 
 # Wine in a prefix of this check's own, kept quiet, and out of the desktop's menus.
 wine_prefix() {

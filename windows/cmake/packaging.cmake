@@ -10,7 +10,8 @@ set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack-project.cmake)
 set(CPACK_PACKAGE_NAME ${PLANIMETRO_PARI_PACKAGE_NAME})
 set(CPACK_PACKAGE_VENDOR ${PLANIMETRO_PARI_PUBLISHER})
 set(CPACK_PACKAGE_CONTACT "The planimetro-pari developers <developers@planimetro-pari.example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Italian console programs: an area calculator and a parity checker")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "Italian console programs: ${PLANIMETRO_PARI_PRODUCT_planimetro_what_en} and ${PLANIMETRO_PARI_PRODUCT_pari_what_en}")
 set(CPACK_STRIP_FILES ON)
 if(NOT DEFINED PLANIMETRO_PARI_PACKAGE_DIR)
     set(PLANIMETRO_PARI_PACKAGE_DIR ${PROJECT_BINARY_DIR})
@@ -35,6 +36,7 @@ set(CPACK_PLANIMETRO_PARI_MSIBUILD ${PLANIMETRO_PARI_MSIBUILD})
 set(CPACK_PLANIMETRO_PARI_MSI_SOURCE ${PROJECT_SOURCE_DIR}/windows/planimetro-pari.wxs)
 set(CPACK_PLANIMETRO_PARI_ICONS ${PROJECT_SOURCE_DIR}/windows/icons)
 set(CPACK_PLANIMETRO_PARI_COPYRIGHT_YEAR ${PLANIMETRO_PARI_COPYRIGHT_YEAR})
+set(CPACK_PLANIMETRO_PARI_SUITE ${PLANIMETRO_PARI_PRODUCT_suite})
 # Signed only when the build was given a certificate (sign.cmake): the names of its files, never
 # the password.
 if(PLANIMETRO_PARI_SIGN_PKCS12)

@@ -36,6 +36,18 @@ file(WRITE ${work}/leggimi-${piece}.txt "${rest}")
 string(APPEND list "!insertmacro LEGGIMI_PIECE \"${work}/leggimi-${piece}.txt\"\n")
 file(WRITE ${work}/LEGGIMI.nsh "${list}")
 
+# The names and descriptions, for installer.nsi, as NSIS strings.
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/product.cmake)
+set(product "")
+foreach(define SUITE=suite PLANIMETRO_NAME=planimetro_name PLANIMETRO_DESCRIPTION=planimetro_description_it
+        PARI_NAME=pari_name PARI_DESCRIPTION=pari_description_it)
+    string(REGEX MATCH "^([A-Z_]+)=(.*)$" pair ${define})
+    string(REPLACE "$" "$$" value "${PLANIMETRO_PARI_PRODUCT_${CMAKE_MATCH_2}}")
+    string(REPLACE "\"" "$\\\"" value "${value}")
+    string(APPEND product "!define ${CMAKE_MATCH_1} \"${value}\"\n")
+endforeach()
+file(WRITE ${work}/product.nsh "${product}")
+
 foreach(pass UNINSTALLER_PASS INSTALLER)
     set(out ${OUTFILE})
     if(pass STREQUAL UNINSTALLER_PASS)
@@ -44,6 +56,7 @@ foreach(pass UNINSTALLER_PASS INSTALLER)
     execute_process(COMMAND ${MAKENSIS} -V2 -NOCD -INPUTCHARSET UTF8 -D${pass}
             -DVERSION=${VERSION} "-DPUBLISHER=${PUBLISHER}" -DCOPYRIGHT_YEAR=${COPYRIGHT_YEAR}
             -DSTAGING=${STAGING} -DICONS=${ICONS} -DUNINSTALLER=${uninstaller} -DLEGGIMI=${work}/LEGGIMI.nsh
+            -DPRODUCT=${work}/product.nsh
             -DOUTFILE=${out} ${SCRIPT}
         COMMAND_ERROR_IS_FATAL ANY)
     if(pass STREQUAL UNINSTALLER_PASS)

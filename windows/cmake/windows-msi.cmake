@@ -18,6 +18,9 @@ if(NOT TIME MATCHES "^[0-9]+$")
     message(FATAL_ERROR " windows-msi.cmake: TIME, the release's seconds since 1970, is \"${TIME}\"")
 endif()
 
+# The names and descriptions.
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/product.cmake)
+
 # The UpgradeCode, which the .wxs holds, names the project's UUIDs: each version's ProductCode,
 # the same for every build of that version, and the package codes.
 file(STRINGS ${WXS} upgrade_code REGEX "UpgradeCode=\"[0-9A-F-]+\"" LIMIT_COUNT 1)
@@ -46,8 +49,8 @@ endif()
 string(CONCAT chosen
     "Dopo\nl'installazione la cartella è quella scelta da chi ha installato il\n"
     "pacchetto MSI, di solito \"C:\\Program Files\\planimetro-pari\". Per trovarla:\n"
-    "nel menu Start fare clic destro su \"Pari\", poi su \"Apri percorso file\";\n"
-    "nella cartella che si apre, clic destro su \"Pari\" e \"Proprietà\": la\n"
+    "nel menu Start fare clic destro su \"${PLANIMETRO_PARI_PRODUCT_pari_name}\", poi su \"Apri percorso file\";\n"
+    "nella cartella che si apre, clic destro su \"${PLANIMETRO_PARI_PRODUCT_pari_name}\" e \"Proprietà\": la\n"
     "casella \"Da\" la mostra. Poi, con quella cartella al posto di CARTELLA:\n"
     "\n"
     "    cd /d \"CARTELLA\"\n")
@@ -58,9 +61,24 @@ execute_process(COMMAND touch --reference=${STAGING}/LEGGIMI.txt ${text}/LEGGIMI
 
 file(RELATIVE_PATH leggimi ${STAGING} ${text}/LEGGIMI.txt)
 
+# The names and descriptions, in product.wxi beside it, which the .wxs includes: in a file, as
+# XML in UTF-8, they reach wixl whatever the locale of the command line. The package's comments
+# say what both programs do, in one line.
+string(SUBSTRING "${PLANIMETRO_PARI_PRODUCT_pari_description_it}" 0 1 first)
+string(SUBSTRING "${PLANIMETRO_PARI_PRODUCT_pari_description_it}" 1 -1 rest)
+string(TOLOWER "${first}" first)
+set(product "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Include>\n")
+foreach(define Suite=suite PlanimetroName=planimetro_name PlanimetroDescription=planimetro_description_it
+        PariName=pari_name PariDescription=pari_description_it)
+    string(REGEX MATCH "^([A-Za-z]+)=(.*)$" pair ${define})
+    string(APPEND product "  <?define ${CMAKE_MATCH_1} = \"${PLANIMETRO_PARI_PRODUCT_${CMAKE_MATCH_2}}\" ?>\n")
+endforeach()
+string(APPEND product "  <?define Comments = \"${PLANIMETRO_PARI_PRODUCT_planimetro_description_it}; ${first}${rest}\" ?>\n")
+file(WRITE ${text}/product.wxi "${product}</Include>\n")
+
 set(ENV{TZ} UTC)
 execute_process(COMMAND ${WIXL} --arch x64 -D Version=${VERSION} -D ProductCode=${product_code}
-        -D "Publisher=${PUBLISHER}" -D Icons=${icons} -D Leggimi=${leggimi} -o ${OUTFILE} ${WXS}
+        -D "Publisher=${PUBLISHER}" -D Icons=${icons} -D Leggimi=${leggimi} -I ${text} -o ${OUTFILE} ${WXS}
     WORKING_DIRECTORY ${STAGING} COMMAND_ERROR_IS_FATAL ANY)
 file(REMOVE_RECURSE ${text})
 

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# What the programs are called and who makes them is written once, in product/product.txt: the
+# places the build makes from it say none of it themselves, and every other place says it as
+# it stands there. A change in one place alone fails, planted in copies of the tree: in a menu
+# entry, in product.txt alone, in Debian's copyright, and a text written back into the installer.
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+/usr/bin/python3 machinery/product-texts.py . >"$SCRATCH/found.txt" ||
+    { cat "$SCRATCH/found.txt"; echo "the product's texts differ from product/product.txt" >&2; exit 1; }
+# planted NAME FILE SED EXPECTED: FILE changed by SED in a copy of the tree, which the check must
+# fail, saying EXPECTED.
+planted() {
+    local tree=$SCRATCH/$1
+    mkdir -p "$tree"
+    git ls-files -z product desktop debian windows web area-calculator parity-checker CMakeLists.txt |
+        xargs -0 cp --parents -t "$tree"
+    sed -i "$3" "$tree/$2"
+    ! cmp -s "$2" "$tree/$2" || { echo "the fault '$3' changed nothing in $2" >&2; exit 1; }
+    if /usr/bin/python3 machinery/product-texts.py "$tree" >"$tree.txt" || ! grep -qF "$4" "$tree.txt"; then
+        cat "$tree.txt"
+        echo "$1 passed the check" >&2
+        exit 1
+    fi
+}
+planted menu_entry desktop/pari.desktop 's/^Comment\[it\]=Dice se/Comment[it]=Dice se mai/' \
+    "desktop/pari.desktop: its description, in Italian"
+planted product_alone product/product.txt 's/^pari.name=Pari$/pari.name=Parità/' "desktop/pari.desktop: the menu's name"
+planted debian_copyright debian/copyright 's/^Comment: planimetro, an area calculator/Comment: planimetro, an area tool/' \
+    "debian/copyright: what the programs are"
+planted installer windows/installer.nsi 's/"${PARI_DESCRIPTION}"/"Dice se un numero intero è pari o dispari"/' \
+    "windows/installer.nsi: says Dice se un numero intero è pari o dispari itself"
