@@ -324,7 +324,9 @@ TEST_P(PromptAfterFg, is_written_again) {
     }
     const auto stopped = terminal.read_until("before fg\r\n");
     ASSERT_TRUE(stopped.ends_with("before fg\r\n")) << testing::PrintToString(stopped);
-    const auto resumed = terminal.read_until(prompt);
+    // fg comes after a second's sleep and the shells' forks, which a machine under full load has
+    // held back for seconds: a prompt that never comes fails all the same, later.
+    const auto resumed = terminal.read_until(prompt, 15s);
     ASSERT_TRUE(resumed.ends_with(prompt)) << testing::PrintToString(resumed);
     ASSERT_NO_FATAL_FAILURE(still_waiting(terminal));
     EXPECT_TRUE(terminal.read_for(0ms).ends_with(prompt)) << "more than the prompt came back";
