@@ -31,10 +31,12 @@ constexpr char invito[] = "Premere un tasto per continuare . . . ";
 
 // What the handlers saw. They only note the signal: the pause's loop does the work, between
 // its waits, where every call is allowed.
-volatile sig_atomic_t fatale = 0;           // a signal that ends the program
-volatile sig_atomic_t arresto = 0;          // Ctrl-Z, or a stop for the terminal's sake
-volatile sig_atomic_t ripresa = 0;          // a continue
-volatile sig_atomic_t mittenteripresa = 0;  // who sent it
+volatile sig_atomic_t fatale = 0;             // a signal that ends the program
+volatile sig_atomic_t arresto = 0;            // Ctrl-Z, or a stop for the terminal's sake
+volatile sig_atomic_t ripresa = 0;            // a continue
+volatile sig_atomic_t mittenteripresa = 0;    // who sent it
+volatile sig_atomic_t riprese = 0;            // how many continues have come
+volatile sig_atomic_t ripreseallarresto = 0;  // how many had come when the stop came
 static_assert(sizeof(pid_t) <= sizeof(sig_atomic_t));
 
 // The user's settings while the pause's are in force, for the one handler that cannot leave
@@ -43,9 +45,13 @@ struct termios salvate {};
 volatile sig_atomic_t daripristinare = 0;
 
 extern "C" void annotafatale(int segnale) { fatale = segnale; }
-extern "C" void annotaarresto(int segnale) { arresto = segnale; }
+extern "C" void annotaarresto(int segnale) {
+    arresto = segnale;
+    ripreseallarresto = riprese;
+}
 extern "C" void annotaripresa(int /*segnale*/, siginfo_t* informazioni, void* /*contesto*/) {
     ripresa = 1;
+    riprese = riprese + 1;
     mittenteripresa = informazioni->si_pid;
 }
 
@@ -558,18 +564,27 @@ private:
     // In an orphaned process group, which no shell would bring back, the kernel lets the stop
     // go. A continue that came after the stop, while the terminal went back, undoes it, as it
     // would the stop itself: a job's other processes stop at once, and their shell may have
-    // brought the job back already (bg); a stop now would take that continue away, and leave
-    // the program stopped alone, with the job running for its shell.
+    // brought the job back already (bg); a stop now would leave the program stopped alone,
+    // with the job running for its shell. The stop is raised blocked, and the continue's
+    // handler runs from before it: raised, a stop takes away a continue that still waits, and a
+    // continue that comes after it takes the stop away. So the handler's count tells whether a
+    // continue came since the stop was asked for, wherever it came.
     void sospendi(int segnale) {
         restituisci();
-        sigset_t attesi;
-        sigpending(&attesi);
-        if (sigismember(&attesi, SIGCONT) == 1) {
-            return;
-        }
+        const sig_atomic_t primadellarresto = ripreseallarresto;
         static_cast<void>(std::signal(segnale, SIG_DFL));
+        sigset_t continuo;
+        sigemptyset(&continuo);
+        sigaddset(&continuo, SIGCONT);
+        sigprocmask(SIG_UNBLOCK, &continuo, nullptr);
         static_cast<void>(std::raise(segnale));
-        lasciapassare(segnale);
+        if (riprese != primadellarresto) {
+            // Ignored, a signal that waits is gone.
+            static_cast<void>(std::signal(segnale, SIG_IGN));
+        } else {
+            lasciapassare(segnale);
+        }
+        sigprocmask(SIG_BLOCK, &continuo, nullptr);
         installa(segnale, annotaarresto);
     }
 

@@ -10,7 +10,9 @@
 //               taken the terminal, before the pause can give the terminal back;
 //  read:        the pause's read of a byte of its key comes back two seconds late, with the key;
 //  raise:       a raise of a signal that ends the program, once its terminal is restored, is
-//               held back two seconds.
+//               held back two seconds;
+//  stop-raise:  the pause's own stop at Ctrl-Z, once its terminal is given back, is held back
+//               two seconds, so that a continue comes between its look for one and the stop.
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -77,7 +79,7 @@ extern "C" ssize_t read(int fd, void* buffer, size_t count) {
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" int raise(int number) {
     static const auto real_raise = real<int (*)(int)>("raise");
-    if (delayed("raise") && number != SIGTSTP) {
+    if ((delayed("raise") && number != SIGTSTP) || (delayed("stop-raise") && number == SIGTSTP)) {
         wait_two_seconds();
     }
     return real_raise(number);

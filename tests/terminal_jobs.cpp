@@ -119,6 +119,17 @@ const Suspension suspensions[] = {
      PLANIMETRO_DYNAMIC_PATH,
      true,
      "FINE\r\n"},
+    // The same continue, come while the pause stops, after it has looked for one: the library
+    // holds its stop back two seconds. The continue undoes that stop all the same.
+    {"a_job_of_a_shell_and_the_program_continued_while_the_program_stops",
+     1,
+     "bg; sleep 3; jobs; echo checked; ",
+     "Stopped                 " + job_line(in_a_shell_of_its_own) + "checked\r\n",
+     {"LD_PRELOAD=" DELAYS_PRELOAD, "DELAY=stop-raise"},
+     in_a_shell_of_its_own,
+     PLANIMETRO_DYNAMIC_PATH,
+     true,
+     "FINE\r\n"},
     // Started with SIGTTOU blocked by its launcher: as where it is ignored, nothing stops the
     // program in the background, so the job runs there and the pause comes back at fg.
     {"continued_in_the_background_with_sigttou_blocked_then_fg",
