@@ -34,7 +34,7 @@ ExternalProject_Add(windows_programs
     BINARY_DIR ${CMAKE_BINARY_DIR}/mingw
     INSTALL_DIR ${WINDOWS_BIN_DIR}
     CMAKE_ARGS
-        -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake
+        -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/windows/cmake/mingw-w64-x86_64.cmake
         -DCMAKE_BUILD_TYPE=Release
         -DCMAKE_INSTALL_PREFIX=<INSTALL_DIR>
         -DBUILD_TESTING=OFF
