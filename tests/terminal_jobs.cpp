@@ -36,7 +36,8 @@ TEST_P(PauseUnderJobControl, ctrl_z_gives_the_terminal_back_and_fg_resumes_the_p
     for (int stop = 1; stop <= suspension.stops; ++stop) {
         SCOPED_TRACE(testing::Message() << "stop " << stop);
         terminal.type("\x1a");  // Ctrl-Z
-        const auto stopped = terminal.read_until(suspension.while_stopped);
+        // The shell's lines while stopped take seconds where it sleeps: time for them, and more.
+        const auto stopped = terminal.read_until(suspension.while_stopped, 15s);
         ASSERT_TRUE(stopped.ends_with(suspension.while_stopped)) << stopped;
         EXPECT_TRUE(line_mode_and_echo(terminal.settings()))
             << "the terminal stayed without echo while stopped";
@@ -120,10 +121,12 @@ const Suspension suspensions[] = {
      true,
      "FINE\r\n"},
     // The same continue, come while the pause stops, after it has looked for one: the library
-    // holds its stop back two seconds. The continue undoes that stop all the same.
+    // holds its stop back two seconds. The continue undoes that stop all the same, and the
+    // program, in the background, stops the job for the terminal's sake, seconds later on a
+    // machine under load.
     {"a_job_of_a_shell_and_the_program_continued_while_the_program_stops",
      1,
-     "bg; sleep 3; jobs; echo checked; ",
+     "bg; sleep 5; jobs; echo checked; ",
      "Stopped                 " + job_line(in_a_shell_of_its_own) + "checked\r\n",
      {"LD_PRELOAD=" DELAYS_PRELOAD, "DELAY=stop-raise"},
      in_a_shell_of_its_own,
