@@ -59,18 +59,36 @@ read_only='.*\.\(dll\|exe\|drv\|sys\|ocx\|acm\|cpl\|tlb\|nls\|com\|ax\|ds\|mssty
 # copy_prefix FROM TO: TO a prefix of its own, as FROM is, in a moment and in little room: where
 # the file system can (Btrfs, XFS), a copy whose blocks are FROM's until one of them writes
 # them; elsewhere links to FROM's files that Wine only reads (read_only) and copies of the rest.
+# The copy's file "wineserver" names a folder of its own: there Debian's Wine keeps the name of
+# the prefix's folder under /tmp that holds its server's socket, in a folder named by the
+# prefix's inode. The template's, kept, would be every copy's, and a copy whose inode is that of
+# a prefix just removed would reach that prefix's server as it ends: "wine client error:0:
+# recvmsg: Connection reset by peer", a Wine program failed at its start. Made here, and not by
+# the copy's first Wine program, it is one even where two start together.
 copy_prefix() {
     rm -rf "$2"
     mkdir -p "${2%/*}"
     if cp --reflink=always "$1/userdef.reg" "$2.reflink" 2>/dev/null; then
         rm -f "$2.reflink"
         cp -a --reflink=always "$1" "$2"
-        return
+    else
+        rm -f "$2.reflink"
+        cp -al "$1" "$2"
+        # Each link removed first: cp would write into the linked file, the template's.
+        (cd "$1" && find . -type f ! -iregex "$read_only" -print0 | xargs -0r cp -a --remove-destination --parents -t "$2")
     fi
-    rm -f "$2.reflink"
-    cp -al "$1" "$2"
-    # Each link removed first: cp would write into the linked file, the template's.
-    (cd "$1" && find . -type f ! -iregex "$read_only" -print0 | xargs -0r cp -a --remove-destination --parents -t "$2")
+    local sockets
+    sockets=$(mktemp -d "${TMPDIR:-/tmp}/wine-XXXXXX")
+    rm -f "$2/wineserver"
+    printf '%s' "${sockets##*/}" >"$2/wineserver"
+    chmod 400 "$2/wineserver"
+}
+# remove_prefix PREFIX: PREFIX, with its server's folder under /tmp (see copy_prefix).
+remove_prefix() {
+    local sockets
+    sockets=$(cat "$1/wineserver" 2>/dev/null) || true
+    rm -rf "$1"
+    [[ ! $sockets =~ ^wine-[A-Za-z0-9]+$ ]] || rm -rf "${TMPDIR:-/tmp}/$sockets"
 }
 # prefix_digest PREFIX: each file of PREFIX, one a line, with its mode, size, time and the digest
 # of its bytes, then each link and what it names.
@@ -114,7 +132,7 @@ finish() {
     echo "$outcome" >"$scratch.outcome"
     [ -z "$made_here$takes_down" ] || echo "$outcome" >"${prefix%/*}.outcome"
     if [ "$status" = 0 ]; then
-        [ -z "$own" ] || rm -rf "$prefix"
+        [ -z "$own" ] || remove_prefix "$prefix"
         [ -z "$takes_down" ] || rmdir "${prefix%/*}" 2>/dev/null || true
         rm -rf "$scratch"
         return

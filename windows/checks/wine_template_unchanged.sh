@@ -13,4 +13,5 @@ if ! diff "$template_digest" "$scratch/digest" >"$scratch/changes"; then
     echo "kept for a look: $template" >&2
     exit 1
 fi
+remove_prefix "$template"
 rm -rf "${template%/*}"
