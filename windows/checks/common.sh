@@ -146,9 +146,12 @@ finish() {
     fi
 }
 trap 'finish $?' EXIT
-# dialogue_tables PLANIMETRO PARI: the dialogue tables against those Windows executables, each
-# started again where Wine could not start it (wine-starts.sh).
-dialogue_tables() { PLANIMETRO=$1 PARI=$2 EMULATOR="$checks/wine-starts.sh $WINE" "$DIALOGUE_TESTS"; }
+# Every Windows program the checks start, the tables' too, is started again where Wine could not
+# start it (wine-starts.sh, which runs the loader that CTest names).
+export WINE_LOADER=$WINE
+WINE=$checks/wine-starts.sh
+# dialogue_tables PLANIMETRO PARI: the dialogue tables against those Windows executables.
+dialogue_tables() { PLANIMETRO=$1 PARI=$2 EMULATOR="$WINE $WINE_LOADER" "$DIALOGUE_TESTS"; }
 installed="C:\\Program Files\\planimetro-pari"
 unix_installed() { echo "$WINEPREFIX/drive_c/Program Files/planimetro-pari"; }
 unix_menu() { echo "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/planimetro e pari"; }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# wine-starts.sh, through which the dialogue tables run the Windows programs, starts a program
+# wine-starts.sh, through which the checks run the Windows programs, starts a program
 # again only where Wine could not start it, and gives everything else as it came: here with a
 # stand-in for Wine that fails to start twice, then runs; one that fails to start every time;
 # and a program that fails of itself, with status 1 and a line on standard error.
@@ -22,7 +22,7 @@ chmod +x "$fake"
 run() {
     rm -f "$fake.count"
     local status=0
-    echo input | "$checks/wine-starts.sh" "$fake" "$1" >"$scratch/out" 2>"$scratch/err" || status=$?
+    echo input | WINE_LOADER=$fake "$WINE" "$1" >"$scratch/out" 2>"$scratch/err" || status=$?
     echo "$(cat "$scratch/out")|$(cat "$scratch/err")|$status|$(cat "$fake.count")"
 }
 expect "a program that Wine starts at the third try" "input||0|3" "$(run starts-late)"
