@@ -62,7 +62,7 @@ const Suspension suspensions[] = {
     // kernel stops it again until fg.
     {"continued_in_the_background_then_fg",
      1,
-     "bg; sleep 1; jobs; echo checked; ",
+     "bg; sleep 3; jobs; echo checked; ",
      "Stopped                 " + job_line() + "checked\r\n",
      {}},
     // A stop with the pause's settings in force and its wait not yet begun: the library holds
@@ -87,7 +87,7 @@ const Suspension suspensions[] = {
     // sees it running, and fg, which continues only a stopped job, leaves the program stopped.
     {"a_job_of_a_shell_and_the_program_continued_in_the_background_then_fg",
      1,
-     "bg; sleep 1; jobs; echo checked; ",
+     "bg; sleep 3; jobs; echo checked; ",
      "Stopped                 " + job_line(in_a_shell_of_its_own) + "checked\r\n",
      {},
      in_a_shell_of_its_own,
@@ -137,7 +137,7 @@ const Suspension suspensions[] = {
     // program in the background, so the job runs there and the pause comes back at fg.
     {"continued_in_the_background_with_sigttou_blocked_then_fg",
      1,
-     "bg; sleep 1; jobs; echo checked; ",
+     "bg; sleep 3; jobs; echo checked; ",
      "Running                 env --block-signal=TTOU \"$0\" 2>&3 &\r\nchecked\r\n",
      {},
      "env --block-signal=TTOU \"$0\""},

@@ -23,7 +23,8 @@ run_msiexec() {
 }
 # msi_install_fresh MSI [PROPERTY=VALUE…]: a new prefix, and the MSI installed silently in it.
 msi_install_fresh() {
-    fresh_wine_prefix
+    rm -rf "$WINEPREFIX"
+    mkdir -p "${WINEPREFIX%/*}"
     local status=0
     run_msiexec /i "$1" /qn "${@:2}" || status=$?
     expect "msiexec /i $1 /qn ${*:2}: its status" 0 "$status"
