@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 
 #include <sys/syscall.h>
@@ -55,6 +56,13 @@ std::string replace_all(std::string within, const std::string& what, const std::
 // The trace's lines are Wine's, and are taken out of what the program wrote on standard error.
 const std::string pause_asked = R"(cmdline L"C:\\windows\\system32\\cmd.exe /c PAUSE")";
 const std::string interpreter_prompt = "Press any key to continue... ";
+// Lines that Wine, or the C library under it, writes when Wine itself fails: its client could
+// not speak to its server, just started or ending ("wine client error:0: recvmsg: Connection
+// reset by peer"), or one of its processes failed at its own end ("Inconsistency detected by
+// ld.so: dl-fini.c: 51: _dl_fini: Assertion ..."). Each was seen now and then, in the package
+// checks of a loaded machine. No program of ours writes them, so a run that shows one is a run
+// of Wine's that failed, and it is run again.
+const std::string wine_faults[] = {"wine client error:", "Inconsistency detected by ld.so:"};
 
 std::string without_wine_trace(const std::string& err) {
     std::string own;
@@ -225,10 +233,17 @@ void check_dialogue(const std::vector<std::string>& program, const Dialogue& dia
         const bool interpreter_lost = windows() && expected.ends_with(interpreter_prompt) &&
                                       !outcome.out.ends_with(interpreter_prompt) &&
                                       outcome.err.find(pause_asked) != std::string::npos;
-        if (!interpreter_lost) {
+        const auto wine_fault =
+            std::find_if(std::begin(wine_faults), std::end(wine_faults), [&](const std::string& line) {
+                return windows() && outcome.err.find(line) != std::string::npos;
+            });
+        if (wine_fault != std::end(wine_faults)) {
+            std::cerr << "run " << run << ": Wine failed (\"" << *wine_fault << "\")\n";
+        } else if (interpreter_lost) {
+            std::cerr << "run " << run << ": the program asked for the pause, and Wine did not run cmd.exe\n";
+        } else {
             break;
         }
-        std::cerr << "run " << run << ": the program asked for the pause, and Wine did not run cmd.exe\n";
     }
     ASSERT_FALSE(outcome.timed_out);
     EXPECT_EQ(outcome.out, expected);

@@ -9,7 +9,8 @@
 # clicks its buttons, COMMAND_LINE, which runs a Windows command line as it stands,
 # DIALOGUE_TESTS, the dialogue tables, OSSLSIGNCODE and OPENSSL; SIGNED is 1 when the build
 # signs its packages, else empty. windows/CMakeLists.txt lists the checks
-# and the fixtures they share. Each check's scratch folder is package-checks/NAME.
+# and the fixtures they share. Each check's scratch folder is package-checks/NAME; its Wine
+# prefix, a copy of the run's template, is in it or in its fixture's folder (wine_prefix).
 set -Eeuo pipefail
 checks=$(dirname "${BASH_SOURCE[0]}")
 . "$checks/../../tests/expect.sh"
@@ -23,6 +24,9 @@ version=$VERSION
 scratch=package-checks/$check
 rm -rf "$scratch"
 mkdir -p "$scratch"
+# What became of the check, and of a prefix in its folder, for wine_prefixes_removed.sh, beside
+# the folder: running until it ends, then passed or failed.
+echo running >"$scratch.outcome"
 
 zip=planimetro-pari-$version-win64.zip folder=planimetro-pari-$version-win64
 setup=planimetro-pari-$version-win64-setup.exe msi=planimetro-pari-$version-win64.msi
@@ -35,12 +39,120 @@ declare -A description=([planimetro]="$(product planimetro.description.it)"
     [pari]="$(product pari.description.it)" [setup]="Installazione di $suite"
     [disinstalla]="Disinstallazione di $suite")
 
-# Wine in a prefix of this check's own, kept quiet, and out of the desktop's menus.
+# wine_prefix [FIXTURE]: Wine in a prefix of this check's own, or in FIXTURE's, which one check
+# makes and others look at after it; kept quiet, and out of the desktop's menus.
 wine_prefix() {
     export WINEPREFIX=$PWD/package-checks/${1:-$check}/wine WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
 }
-# dialogue_tables PLANIMETRO PARI: the dialogue tables against those Windows executables.
-dialogue_tables() { PLANIMETRO=$1 PARI=$2 EMULATOR=$WINE "$DIALOGUE_TESTS"; }
+# The prefix that every check's is a copy of, made once for the run by wineboot
+# (wine_template.sh), and the digest of it made then (prefix_digest).
+template=$PWD/package-checks/template/wine
+template_digest=$PWD/package-checks/template/digest
+# What Wine only reads in a prefix, which a copy links: the Windows programs, libraries and
+# their data, some 690 MB. The rest, a few MB, is copied, the registry above all: Wine's server
+# writes a registry file that has more than one link into the file itself, so as to keep the
+# links (one with a single link it writes anew and renames over it), and so, linked, every check
+# would change the template's registry, and every other check's (wine_template_unchanged.sh
+# tells). The other files copied are text files that a Windows program may rewrite in place
+# (win.ini) and the prefix's own notes.
+read_only='.*\.\(dll\|exe\|drv\|sys\|ocx\|acm\|cpl\|tlb\|nls\|com\|ax\|ds\|msstyles\)'
+# copy_prefix FROM TO: TO a prefix of its own, as FROM is, in a moment and in little room: where
+# the file system can (Btrfs, XFS), a copy whose blocks are FROM's until one of them writes
+# them; elsewhere links to FROM's files that Wine only reads (read_only) and copies of the rest.
+# The copy's file "wineserver" names a folder of its own: there Debian's Wine keeps the name of
+# the prefix's folder under /tmp that holds its server's socket, in a folder named by the
+# prefix's inode. The template's, kept, would be every copy's, and a copy whose inode is that of
+# a prefix just removed would reach that prefix's server as it ends: "wine client error:0:
+# recvmsg: Connection reset by peer", a Wine program failed at its start. Made here, and not by
+# the copy's first Wine program, it is one even where two start together.
+copy_prefix() {
+    rm -rf "$2"
+    mkdir -p "${2%/*}"
+    if cp --reflink=always "$1/userdef.reg" "$2.reflink" 2>/dev/null; then
+        rm -f "$2.reflink"
+        cp -a --reflink=always "$1" "$2"
+    else
+        rm -f "$2.reflink"
+        cp -al "$1" "$2"
+        # Each link removed first: cp would write into the linked file, the template's.
+        (cd "$1" && find . -type f ! -iregex "$read_only" -print0 | xargs -0r cp -a --remove-destination --parents -t "$2")
+    fi
+    local sockets
+    sockets=$(mktemp -d "${TMPDIR:-/tmp}/wine-XXXXXX")
+    rm -f "$2/wineserver"
+    printf '%s' "${sockets##*/}" >"$2/wineserver"
+    chmod 400 "$2/wineserver"
+}
+# remove_prefix PREFIX: PREFIX, with its server's folder under /tmp (see copy_prefix).
+remove_prefix() {
+    local sockets
+    sockets=$(cat "$1/wineserver" 2>/dev/null) || true
+    rm -rf "$1"
+    [[ ! $sockets =~ ^wine-[A-Za-z0-9]+$ ]] || rm -rf "${TMPDIR:-/tmp}/$sockets"
+}
+# prefix_digest PREFIX: each file of PREFIX, one a line, with its mode, size, time and the digest
+# of its bytes, then each link and what it names.
+prefix_digest() {
+    local files=$PWD/$scratch/digest-files
+    (
+        cd "$1"
+        find . -type f -print0 | LC_ALL=C sort -z >"$files"
+        paste <(xargs -0 stat --printf '%n\t%a %s %.9Y\n' <"$files") <(xargs -0 md5sum <"$files" | cut -d ' ' -f 1)
+        find . -type l -printf '%p -> %l\n' | LC_ALL=C sort
+    )
+}
+# fresh_wine_prefix: the prefix of wine_prefix made anew, a copy of the template. A fixture's
+# has the outcome of the check that made it until a check takes it down.
+made_here=''
+fresh_wine_prefix() {
+    [ -f "$template_digest" ] || { echo "no Wine prefix to copy: $check needs the fixture wine_template (WINE in windows/CMakeLists.txt)" >&2; exit 1; }
+    copy_prefix "$template" "$WINEPREFIX"
+    made_here=1
+    echo running >"${WINEPREFIX%/*}.outcome"
+}
+# takes_down_the_prefix: this check, the last of its fixture's, removes the fixture's prefix when
+# it passes, and keeps it when it fails, as a check does its own.
+takes_down=''
+takes_down_the_prefix() {
+    takes_down=1
+    echo running >"${WINEPREFIX%/*}.outcome"
+}
+# When the check ends: its prefix, and the rest of its scratch, go if it passed; if it failed they
+# stay for a look, and of a fixture's prefix, which the next checks go on with, a copy as this
+# check left it. A fixture's prefix that the check made, or takes down, has this check's outcome.
+finish() {
+    local status=$1 prefix=${WINEPREFIX:-} own=''
+    [ -z "${xvfb:-}" ] || kill "$xvfb" 2>/dev/null || true
+    if [ -n "$prefix" ] && { [ "${prefix%/*}" = "$PWD/$scratch" ] || [ -n "$takes_down" ]; }; then
+        own=1
+        "$WINESERVER" -k 2>/dev/null || true
+    fi
+    local outcome=failed
+    [ "$status" != 0 ] || outcome=passed
+    echo "$outcome" >"$scratch.outcome"
+    [ -z "$made_here$takes_down" ] || echo "$outcome" >"${prefix%/*}.outcome"
+    if [ "$status" = 0 ]; then
+        [ -z "$own" ] || remove_prefix "$prefix"
+        [ -z "$takes_down" ] || rmdir "${prefix%/*}" 2>/dev/null || true
+        rm -rf "$scratch"
+        return
+    fi
+    if [ -z "$prefix" ] || [ ! -d "$prefix" ]; then return 0; fi
+    if [ -n "$own" ]; then
+        echo "kept for a look: $prefix" >&2
+    else
+        copy_prefix "$prefix" "$PWD/$scratch/wine"
+        echo "kept for a look: $PWD/$scratch/wine (the prefix $prefix as this check left it)" >&2
+    fi
+}
+trap 'finish $?' EXIT
+# Every Windows program that the checks start themselves is started again where Wine could not
+# start it (wine-starts.sh, which runs the loader that CTest names).
+export WINE_LOADER=$WINE
+WINE=$checks/wine-starts.sh
+# dialogue_tables PLANIMETRO PARI: the dialogue tables against those Windows executables, run by
+# Wine's loader itself: the tables run a case again where Wine failed.
+dialogue_tables() { PLANIMETRO=$1 PARI=$2 EMULATOR=$WINE_LOADER "$DIALOGUE_TESTS"; }
 installed="C:\\Program Files\\planimetro-pari"
 unix_installed() { echo "$WINEPREFIX/drive_c/Program Files/planimetro-pari"; }
 unix_menu() { echo "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/planimetro e pari"; }
@@ -50,8 +162,7 @@ silent=$(sed -n 's/.*-setup\.exe` (`\(\/[^`]*\)` is silent).*/\1/p' "$source/REA
 # install_fresh [SETUP [OPTION…]]: a new prefix, and the installer run silently in it, waiting for
 # all that it started.
 install_fresh() {
-    rm -rf "$WINEPREFIX"
-    mkdir -p "${WINEPREFIX%/*}"
+    fresh_wine_prefix
     "$WINE" "${1:-$setup}" "$silent" "${@:2}" 2>/dev/null
     "$WINESERVER" -w
 }
@@ -87,33 +198,13 @@ expect_uninstalled() {
         exit 1
     fi
 }
-# fresh_wine_prefix: this check's Wine prefix made anew, before anything runs in it: two Wine
-# programs started together in a new prefix both start its server, and one of them ends at once
-# ("wine: chdir to /tmp/…/server-…: No such file or directory"). Beside other checks wineboot
-# has also failed alone, once in two dozen runs ("could not load kernel32.dll, status
-# c0000135"): then the prefix is made again.
-fresh_wine_prefix() {
-    local attempt
-    for attempt in 1 2 3; do
-        rm -rf "$WINEPREFIX"
-        mkdir -p "$WINEPREFIX"
-        if "$WINE" wineboot.exe --init </dev/null >"$scratch/wineboot.log" 2>&1; then
-            "$WINESERVER" -w
-            return
-        fi
-        echo "wineboot could not make the Wine prefix (attempt $attempt): $(cat "$scratch/wineboot.log")" >&2
-        "$WINESERVER" -k 2>/dev/null || true
-    done
-    exit 1
-}
 # on_a_screen: a screen of Xvfb's for this check, DISPLAY; it goes, and Wine's server with it,
-# when the check ends. Xvfb takes a free display and writes its number. Beside other servers it
-# has died before writing it, once, in a root of its own: then it starts again, and its log is
-# kept for the failure's report.
+# when the check ends (finish). Xvfb takes a free display and writes its number. Beside other
+# servers it has died before writing it, once, in a root of its own: then it starts again, and
+# its log is kept for the failure's report.
+xvfb=''
 on_a_screen() {
     local attempt number=''
-    xvfb=''
-    trap 'kill "$xvfb" 2>/dev/null || true; "$WINESERVER" -k 2>/dev/null || true' EXIT
     for attempt in 1 2 3; do
         rm -f "$scratch/display"
         mkfifo "$scratch/display"

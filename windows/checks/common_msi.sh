@@ -23,8 +23,7 @@ run_msiexec() {
 }
 # msi_install_fresh MSI [PROPERTY=VALUE…]: a new prefix, and the MSI installed silently in it.
 msi_install_fresh() {
-    rm -rf "$WINEPREFIX"
-    mkdir -p "${WINEPREFIX%/*}"
+    fresh_wine_prefix
     local status=0
     run_msiexec /i "$1" /qn "${@:2}" || status=$?
     expect "msiexec /i $1 /qn ${*:2}: its status" 0 "$status"

@@ -5,6 +5,7 @@
 # then finds nothing of the programs left.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 wine_prefix installer
+takes_down_the_prefix
 echo mine >"$(unix_installed)/appunti.txt"
 status=0
 run_entry QuietUninstallString || status=$?

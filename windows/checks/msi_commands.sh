@@ -21,7 +21,7 @@ for text in LEGGIMI.txt README.md; do
     remove=$(grep '^msiexec /x ' <<<"${commands[$text]}") || { echo "$text gives no msiexec /x line" >&2; exit 1; }
     [ -n "${folder_property[$text]}" ] || { echo "$text names no property for another folder" >&2; exit 1; }
     for where in "" 'C:\Strumenti\pp'; do
-        rm -rf "$WINEPREFIX"
+        fresh_wine_prefix
         read -ra words <<<"$install"
         status=0
         run_msiexec "${words[@]:1}" ${where:+"${folder_property[$text]}=$where"} || status=$?

@@ -5,6 +5,7 @@
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 . "$checks/common_msi.sh"
 wine_prefix msi
+takes_down_the_prefix
 code=$(property "$msi" ProductCode)
 status=0
 run_msiexec /x "$code" /qn || status=$?

@@ -5,8 +5,7 @@
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 unzip -q "$zip" -d "$scratch"
 wine_prefix
-# The prefix made first, as Wine says so on standard error.
-mkdir -p "$WINEPREFIX"
-"$WINE" wineboot.exe --init </dev/null >/dev/null 2>&1
+# The prefix made first: one that Wine makes for the tables says so on standard error.
+fresh_wine_prefix
 dialogue_tables "$scratch/$folder/planimetro.exe" "$scratch/$folder/pari.exe"
 "$WINESERVER" -k || true

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# wine-starts.sh, through which the checks run the Windows programs, starts a program
+# again only where Wine could not start it, and gives everything else as it came: here with a
+# stand-in for Wine that fails to start twice, then runs; one that fails to start every time;
+# and a program that fails of itself, with status 1 and a line on standard error.
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+fake=$PWD/$scratch/fake-wine
+cat >"$fake" <<'END'
+#!/bin/sh
+count=$(cat "$0.count" 2>/dev/null || echo 0)
+echo $((count + 1)) >"$0.count"
+case $1 in
+    starts-late) [ "$count" -ge 2 ] || { echo "wine client error:0: recvmsg: Connection reset by peer" >&2; exit 1; } ;;
+    never-starts) echo "wine client error:0: recvmsg: Connection reset by peer" >&2; exit 1 ;;
+    fails) cat >/dev/null; echo "la sua riga d'errore" >&2; exit 1 ;;
+esac
+cat
+END
+chmod +x "$fake"
+# run CASE: the stand-in's output, standard error, status and starts, through wine-starts.sh.
+run() {
+    rm -f "$fake.count"
+    local status=0
+    echo input | WINE_LOADER=$fake "$WINE" "$1" >"$scratch/out" 2>"$scratch/err" || status=$?
+    echo "$(cat "$scratch/out")|$(cat "$scratch/err")|$status|$(cat "$fake.count")"
+}
+expect "a program that Wine starts at the third try" "input||0|3" "$(run starts-late)"
+expect "a program that Wine never starts" "|wine client error:0: recvmsg: Connection reset by peer|1|3" "$(run never-starts)"
+expect "a program that fails of itself" "|la sua riga d'errore|1|1" "$(run fails)"
