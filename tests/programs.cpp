@@ -233,7 +233,7 @@ void check_dialogue(const std::vector<std::string>& program, const Dialogue& dia
         const bool interpreter_lost = windows() && expected.ends_with(interpreter_prompt) &&
                                       !outcome.out.ends_with(interpreter_prompt) &&
                                       outcome.err.find(pause_asked) != std::string::npos;
-        const auto wine_fault =
+        const auto* const wine_fault =
             std::find_if(std::begin(wine_faults), std::end(wine_faults), [&](const std::string& line) {
                 return windows() && outcome.err.find(line) != std::string::npos;
             });

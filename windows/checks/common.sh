@@ -64,9 +64,10 @@ read_only='.*\.\(dll\|exe\|drv\|sys\|ocx\|acm\|cpl\|tlb\|nls\|com\|ax\|ds\|mssty
 # prefix's inode. The template's, kept, would be every copy's, and a copy whose inode is that of
 # a prefix just removed would reach that prefix's server as it ends: "wine client error:0:
 # recvmsg: Connection reset by peer", a Wine program failed at its start. Made here, and not by
-# the copy's first Wine program, it is one even where two start together.
+# the copy's first Wine program, it is one even where two start together. Its name goes into
+# package-checks/sockets, where wine_prefixes_removed.sh finds the folders left behind.
 copy_prefix() {
-    rm -rf "$2"
+    remove_prefix "$2"
     mkdir -p "${2%/*}"
     if cp --reflink=always "$1/userdef.reg" "$2.reflink" 2>/dev/null; then
         rm -f "$2.reflink"
@@ -82,6 +83,7 @@ copy_prefix() {
     rm -f "$2/wineserver"
     printf '%s' "${sockets##*/}" >"$2/wineserver"
     chmod 400 "$2/wineserver"
+    echo "${sockets##*/}" >>"$PWD/package-checks/sockets"
 }
 # remove_prefix PREFIX: PREFIX, with its server's folder under /tmp (see copy_prefix).
 remove_prefix() {

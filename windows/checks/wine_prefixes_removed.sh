@@ -4,7 +4,8 @@
 # package-checks: what is left is a failed check's, kept for a look, or one whose check was
 # cut short (the outcome beside its folder still running), and the template, which
 # wine_template_unchanged removes. A prefix with no outcome beside its folder was left by no
-# check that says it failed.
+# check that says it failed. Nor is a prefix's folder for its server's socket left under /tmp
+# (copy_prefix) once the prefix is gone.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 left=()
 for prefix in "$PWD"/package-checks/*/wine*; do
@@ -14,4 +15,11 @@ for prefix in "$PWD"/package-checks/*/wine*; do
         *) left+=("$prefix") ;;
     esac
 done
+# The folders that the prefixes still here name, one a line (each file holds one name, no end).
+named=$(for file in "$PWD"/package-checks/*/wine*/wineserver; do [ ! -f "$file" ] || { cat "$file"; echo; }; done)
+while read -r sockets; do
+    if [ -e "${TMPDIR:-/tmp}/$sockets" ] && ! grep -qx "$sockets" <<<"$named"; then
+        left+=("${TMPDIR:-/tmp}/$sockets")
+    fi
+done < <(cat "$PWD/package-checks/sockets" 2>/dev/null || true)
 [ "${#left[@]}" = 0 ] || { printf 'left by a check that passed: %s\n' "${left[@]}" >&2; exit 1; }
