@@ -157,6 +157,11 @@ def the_enter_that_ends_does_not_restart(folder):
         expect(focused(driver) == 'ricomincia', 'Ricomincia has the focus')
 
 
+def browsers_own(url):
+    """Whether an address is one of the browser's own pages, not a page's."""
+    return url.startswith(('chrome:', 'chrome-untrusted:', 'devtools:'))
+
+
 def asks_nothing_of_the_network(folder):
     """Opened from a file with the browser's network cut off, each page holds its whole dialogue,
     and the browser saw no request but for the page itself."""
@@ -177,10 +182,14 @@ def asks_nothing_of_the_network(folder):
                 expect(screen.endswith(last), f'{page} offline: {screen!r}')
             requests = [json.loads(entry['message'])['message'] for entry in driver.get_log('performance')]
             # The wasm inline in the page is read from a data: address, which is no request, and
-            # the browser's own pages (its new tab, as it starts) are not the page's.
+            # the browser's own pages and what they ask for are not the page's: its new tab, as it
+            # starts, reads chrome:// addresses and, from a frame of chrome-untrusted://, asks for
+            # chrome-untrusted://new-tab-page/one-google-bar, now and then after the page's load.
             asked = sorted({event['params']['request']['url'][:100] for event in requests
                             if event['method'] == 'Network.requestWillBeSent'
-                            and not event['params']['request']['url'].startswith(('data:', 'chrome:'))})
+                            and not event['params']['request']['url'].startswith('data:')
+                            and not browsers_own(event['params']['request']['url'])
+                            and not browsers_own(event['params'].get('documentURL', ''))})
             expect(asked == [url], f'{page} asks for {asked}, not only for itself')
 
 
