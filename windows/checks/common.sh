@@ -139,6 +139,10 @@ finish() {
         rm -rf "$scratch"
         return
     fi
+    if [ -s "${WINE_STARTS_LOG:-}" ]; then
+        echo "Windows programs that ended with a status other than 0, and what they wrote on standard error (the last 60 lines of $WINE_STARTS_LOG):" >&2
+        tail -n 60 "$WINE_STARTS_LOG" >&2
+    fi
     if [ -z "$prefix" ] || [ ! -d "$prefix" ]; then return 0; fi
     if [ -n "$own" ]; then
         echo "kept for a look: $prefix" >&2
@@ -150,7 +154,9 @@ finish() {
 trap 'finish $?' EXIT
 # Every Windows program that the checks start themselves is started again where Wine could not
 # start it (wine-starts.sh, which runs the loader that CTest names).
-export WINE_LOADER=$WINE
+# Each Windows program that ends with a status other than 0 leaves it, with the start of its
+# standard error, in wine-starts.log, which a failed check shows (finish).
+export WINE_LOADER=$WINE WINE_STARTS_LOG=$PWD/$scratch/wine-starts.log
 WINE=$checks/wine-starts.sh
 # dialogue_tables PLANIMETRO PARI: the dialogue tables against those Windows executables, run by
 # Wine's loader itself: the tables run a case again where Wine failed.

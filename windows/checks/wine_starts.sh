@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # wine-starts.sh, through which the checks run the Windows programs, starts a program
 # again only where Wine could not start it, and gives everything else as it came: here with a
-# stand-in for Wine that fails to start twice, then runs; one that fails to start every time;
-# and a program that fails of itself, with status 1 and a line on standard error.
+# stand-in for Wine that fails to start twice, then runs, for each way a start was seen to fail;
+# one that fails to start every time; and a program that fails of itself, with status 1 and a
+# line on standard error, which the log of programs that failed (WINE_STARTS_LOG) then holds.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 fake=$PWD/$scratch/fake-wine
 cat >"$fake" <<'END'
@@ -12,6 +13,8 @@ count=$(cat "$0.count" 2>/dev/null || echo 0)
 echo $((count + 1)) >"$0.count"
 case $1 in
     starts-late) [ "$count" -ge 2 ] || { echo "wine client error:0: recvmsg: Connection reset by peer" >&2; exit 1; } ;;
+    finds-no-folder) [ "$count" -ge 2 ] || { echo "wine: chdir to /tmp/wine-AbC123/server-fe00-5e1: No such file or directory" >&2; exit 1; } ;;
+    finds-no-kernel32) [ "$count" -ge 2 ] || { echo "wine: could not load kernel32.dll, status c0000135" >&2; exit 1; } ;;
     never-starts) echo "wine client error:0: recvmsg: Connection reset by peer" >&2; exit 1 ;;
     fails) cat >/dev/null; echo "la sua riga d'errore" >&2; exit 1 ;;
 esac
@@ -25,6 +28,11 @@ run() {
     echo input | WINE_LOADER=$fake "$WINE" "$1" >"$scratch/out" 2>"$scratch/err" || status=$?
     echo "$(cat "$scratch/out")|$(cat "$scratch/err")|$status|$(cat "$fake.count")"
 }
-expect "a program that Wine starts at the third try" "input||0|3" "$(run starts-late)"
+for start in starts-late finds-no-folder finds-no-kernel32; do
+    expect "a program that Wine starts at the third try ($start)" "input||0|3" "$(run "$start")"
+done
 expect "a program that Wine never starts" "|wine client error:0: recvmsg: Connection reset by peer|1|3" "$(run never-starts)"
+rm -f "$WINE_STARTS_LOG"
 expect "a program that fails of itself" "|la sua riga d'errore|1|1" "$(run fails)"
+expect "the log of programs that failed" "wine-starts: try 1 of fails: status 1
+la sua riga d'errore" "$(cat "$WINE_STARTS_LOG")"
