@@ -55,6 +55,12 @@ TEST_P(PauseUnderJobControl, ctrl_z_gives_the_terminal_back_and_fg_resumes_the_p
         job_line(suspension.program) + again + "\r\n" + suspension.after_the_key + "ended 0\r\n");
 }
 
+// bg, then the jobs as the shell sees them once the job has stopped again, or after ten seconds
+// if it has not: a job continued in the background stops itself within moments on an idle
+// machine, and has taken more than three seconds under a full load with coverage.
+const std::string bg_then_jobs_once_stopped =
+    "bg; for i in $(seq 20); do sleep 0.5; [ -z \"$(jobs -s)\" ] || break; done; jobs; echo checked; ";
+
 const Suspension suspensions[] = {
     {"stopped_then_fg", 1, "", "stopped 148\r\n", {}},
     {"stopped_twice", 2, "", "stopped 148\r\n", {}},
@@ -62,7 +68,7 @@ const Suspension suspensions[] = {
     // kernel stops it again until fg.
     {"continued_in_the_background_then_fg",
      1,
-     "bg; sleep 3; jobs; echo checked; ",
+     bg_then_jobs_once_stopped,
      "Stopped                 " + job_line() + "checked\r\n",
      {}},
     // A stop with the pause's settings in force and its wait not yet begun: the library holds
@@ -87,7 +93,7 @@ const Suspension suspensions[] = {
     // sees it running, and fg, which continues only a stopped job, leaves the program stopped.
     {"a_job_of_a_shell_and_the_program_continued_in_the_background_then_fg",
      1,
-     "bg; sleep 3; jobs; echo checked; ",
+     bg_then_jobs_once_stopped,
      "Stopped                 " + job_line(in_a_shell_of_its_own) + "checked\r\n",
      {},
      in_a_shell_of_its_own,
@@ -113,7 +119,7 @@ const Suspension suspensions[] = {
     // running and the job running for its shell, and nothing would continue it.
     {"a_job_of_a_shell_and_the_program_continued_before_the_program_stopped",
      1,
-     "bg; sleep 3; jobs; echo checked; ",
+     bg_then_jobs_once_stopped,
      "Stopped                 " + job_line(in_a_shell_of_its_own) + "checked\r\n",
      {"LD_PRELOAD=" DELAYS_PRELOAD, "DELAY=stop-wait"},
      in_a_shell_of_its_own,
@@ -126,7 +132,7 @@ const Suspension suspensions[] = {
     // machine under load.
     {"a_job_of_a_shell_and_the_program_continued_while_the_program_stops",
      1,
-     "bg; sleep 5; jobs; echo checked; ",
+     bg_then_jobs_once_stopped,
      "Stopped                 " + job_line(in_a_shell_of_its_own) + "checked\r\n",
      {"LD_PRELOAD=" DELAYS_PRELOAD, "DELAY=stop-raise"},
      in_a_shell_of_its_own,
