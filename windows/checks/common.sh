@@ -158,6 +158,20 @@ trap 'finish $?' EXIT
 # standard error, in wine-starts.log, which a failed check shows (finish).
 export WINE_LOADER=$WINE WINE_STARTS_LOG=$PWD/$scratch/wine-starts.log
 WINE=$checks/wine-starts.sh
+# wine_reg ARGUMENT…: Wine's reg with ARGUMENT…, which only reads the registry, run again, three
+# times at most, until it ends with status 0. A read of a key or value that was there has ended
+# with status 1 and nothing said, beside other checks' Wine, now and then; one that is not there
+# ends so every time, and gives the same answer, only later. Its output is the last run's.
+wine_reg() {
+    local try status out
+    for try in 1 2 3; do
+        status=0
+        out=$("$WINE" reg "$@") || status=$?
+        [ "$status" != 0 ] || break
+    done
+    [ -z "$out" ] || printf '%s\n' "$out"
+    return "$status"
+}
 # dialogue_tables PLANIMETRO PARI: the dialogue tables against those Windows executables, run by
 # Wine's loader itself: the tables run a case again where Wine failed.
 dialogue_tables() { PLANIMETRO=$1 PARI=$2 EMULATOR=$WINE_LOADER "$DIALOGUE_TESTS"; }
@@ -201,7 +215,7 @@ installed_files() {
 expect_uninstalled() {
     [ ! -e "$(unix_menu)" ] || { echo "the uninstaller left $(unix_menu)" >&2; exit 1; }
     [ -z "${1:-}" ] || [ ! -e "$1" ] || { echo "the uninstaller left $1" >&2; exit 1; }
-    if "$WINE" reg query "$uninstall_key" >/dev/null 2>&1; then
+    if wine_reg query "$uninstall_key" >/dev/null 2>&1; then
         echo "the uninstall entry is still there" >&2
         exit 1
     fi
@@ -254,7 +268,7 @@ run_entry() {
 # registry_value NAME: the string NAME of the uninstall entry, as reg export writes it, in
 # UTF-16 (reg query writes the console's code page), without its quotes and escapes.
 registry_value() {
-    "$WINE" reg export "$uninstall_key" "$PWD/$scratch/entry.reg" /y >/dev/null 2>&1 || return 0
+    wine_reg export "$uninstall_key" "$PWD/$scratch/entry.reg" /y >/dev/null 2>&1 || return 0
     iconv -f UTF-16 -t UTF-8 "$scratch/entry.reg" | tr -d '\r' | sed -n "s/^\"$1\"=\"\(.*\)\"\$/\1/p" |
         sed 's/\\\(.\)/\1/g'
 }

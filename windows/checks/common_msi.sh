@@ -46,17 +46,17 @@ to_unix() { local path=${1#[Cc]:\\}; echo "$WINEPREFIX/drive_c/${path//\\//}"; }
 # msiexec keeps it the user's, which Wine's registry names.
 msi_menu() {
     local programs
-    programs=$("$WINE" reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders' /v Programs \
+    programs=$(wine_reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders' /v Programs \
         2>/dev/null | tr -d '\r' | sed -n 's/^ *Programs *REG_SZ *//p')
     echo "$(to_unix "$programs")/planimetro e pari"
 }
 # entry_value CODE NAME: the value NAME of the uninstall entry of the product CODE.
 entry_value() {
-    "$WINE" reg query "$uninstall_root\\$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
+    wine_reg query "$uninstall_root\\$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
 }
 # entries: the uninstall entries whose name is planimetro e pari, the installer's or an MSI's.
 entries() {
-    "$WINE" reg query "$uninstall_root" /s 2>/dev/null | tr -d '\r' |
+    wine_reg query "$uninstall_root" /s 2>/dev/null | tr -d '\r' |
         awk '/^HKEY_/ { key = $0 } /^ *DisplayName *REG_SZ *planimetro e pari$/ { sub(/.*\\/, "", key); print key }'
 }
 # expect_msi_gone CODE [FOLDER]: nothing left of the MSI's installation of the product CODE:
@@ -70,7 +70,7 @@ expect_msi_gone() {
     expect "the uninstall entries left" "" "$(entries)"
     for key in 'HKLM\Software\planimetro-pari' "HKLM\\Software\\Classes\\Installer\\Products\\$(squished "$1")" \
         "HKLM\\Software\\Classes\\Installer\\UpgradeCodes\\$(squished "$(property "$msi" UpgradeCode)")"; do
-        if "$WINE" reg query "$key" >/dev/null 2>&1; then
+        if wine_reg query "$key" >/dev/null 2>&1; then
             echo "the removal left the registry key $key" >&2
             exit 1
         fi

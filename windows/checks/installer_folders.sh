@@ -24,7 +24,7 @@ echo mine >"$tools/appunti.txt"
 expect_installed_in() {
     expect "the folder of the uninstall entry" "$1" "$(registry_value InstallLocation)"
     expect "the entries for planimetro-pari" 1 \
-        "$("$WINE" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' 2>/dev/null | grep -c 'planimetro')"
+        "$(wine_reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' 2>/dev/null | grep -c 'planimetro')"
     expect "the version of the uninstall entry" "$2" "$(registry_value DisplayVersion)"
 }
 "$WINE" "$setup" /S 2>/dev/null

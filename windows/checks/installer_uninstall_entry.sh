@@ -18,4 +18,4 @@ HKEY_LOCAL_MACHINE\\${uninstall_key#HKLM\\}
     QuietUninstallString    REG_SZ    \"$installed\\disinstalla.exe\" /S _?=$installed
     Readme    REG_SZ    $installed\\LEGGIMI.txt
     UninstallString    REG_SZ    \"$installed\\disinstalla.exe\" _?=$installed" \
-    "$("$WINE" reg query "$uninstall_key" 2>/dev/null | tr -d '\r')"
+    "$(wine_reg query "$uninstall_key" 2>/dev/null | tr -d '\r')"

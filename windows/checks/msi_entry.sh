@@ -25,7 +25,7 @@ UninstallString=MsiExec.exe /X$code
 WindowsInstaller=0x1
 " "$fields"
 # The icon: Windows writes it as DisplayIcon; Wine keeps it only in the product's record.
-icon=$("$WINE" reg query "HKLM\\Software\\Classes\\Installer\\Products\\$(squished "$code")" /v ProductIcon 2>/dev/null |
+icon=$(wine_reg query "HKLM\\Software\\Classes\\Installer\\Products\\$(squished "$code")" /v ProductIcon 2>/dev/null |
     tr -d '\r' | sed -n 's/^ *ProductIcon *REG_SZ *//p')
 expect "the product's icon" "C:\\windows\\Installer\\$code\\planimetro.ico" "$icon"
 expect "the product's icon's images" "$(icon_images "$icons/planimetro.ico")" "$(icon_images "$(to_unix "$icon")")"
