@@ -158,20 +158,9 @@ trap 'finish $?' EXIT
 # standard error, in wine-starts.log, which a failed check shows (finish).
 export WINE_LOADER=$WINE WINE_STARTS_LOG=$PWD/$scratch/wine-starts.log
 WINE=$checks/wine-starts.sh
-# wine_reg ARGUMENT…: Wine's reg with ARGUMENT…, which only reads the registry, run again, three
-# times at most, until it ends with status 0. A read of a key or value that was there has ended
-# with status 1 and nothing said, beside other checks' Wine, now and then; one that is not there
-# ends so every time, and gives the same answer, only later. Its output is the last run's.
-wine_reg() {
-    local try status out
-    for try in 1 2 3; do
-        status=0
-        out=$("$WINE" reg "$@") || status=$?
-        [ "$status" != 0 ] || break
-    done
-    [ -z "$out" ] || printf '%s\n' "$out"
-    return "$status"
-}
+# wine_reg ARGUMENT…: Wine's reg with ARGUMENT…, which only reads the registry, so run again
+# where it fails (WINE_READS in wine-starts.sh).
+wine_reg() { WINE_READS=1 "$WINE" reg "$@"; }
 # dialogue_tables PLANIMETRO PARI: the dialogue tables against those Windows executables, run by
 # Wine's loader itself: the tables run a case again where Wine failed.
 dialogue_tables() { PLANIMETRO=$1 PARI=$2 EMULATOR=$WINE_LOADER "$DIALOGUE_TESTS"; }

@@ -11,21 +11,29 @@
 # is tried again: any other status or standard error is the program's, and is given as it came.
 # Standard error is held until the try ends, so that a failed start's line reaches no one;
 # standard input and output are the program's own. The checks' WINE is this script (common.sh).
+# With WINE_READS set, PROGRAM only reads (reg query, reg export): a try that ends with any status
+# but 0 is tried again too, as a read of a key that was there has ended with status 1 and nothing
+# said, now and then; one of a key that is not there fails every time, and gives the same answer,
+# only later. Its standard output is then held too, so that only the last try's comes out.
 set -uo pipefail
 loader=$WINE_LOADER
 starts_failed='^\(wine client error:\|wine: chdir to \|wine: could not load kernel32\.dll\)'
-held=$(mktemp)
-trap 'rm -f "$held"' EXIT
+held=$(mktemp) out=$(mktemp)
+trap 'rm -f "$held" "$out"' EXIT
 status=0
 for try in 1 2 3; do
     status=0
-    "$loader" "$@" 2>"$held" || status=$?
-    if [ "$status" != 0 ]; then
-        { echo "wine-starts: try $try of $*: status $status"; head -c 2000 "$held"; } >>"${WINE_STARTS_LOG:-/dev/null}"
+    if [ -n "${WINE_READS:-}" ]; then
+        "$loader" "$@" >"$out" 2>"$held" || status=$?
+    else
+        "$loader" "$@" 2>"$held" || status=$?
     fi
-    if [ "$status" != 1 ] || ! grep -q "$starts_failed" "$held"; then
+    [ "$status" != 0 ] || break
+    { echo "wine-starts: try $try of $*: status $status"; head -c 2000 "$held"; } >>"${WINE_STARTS_LOG:-/dev/null}"
+    if [ -z "${WINE_READS:-}" ] && { [ "$status" != 1 ] || ! grep -q "$starts_failed" "$held"; }; then
         break
     fi
 done
+[ -z "${WINE_READS:-}" ] || cat "$out"
 cat "$held" >&2
 exit "$status"

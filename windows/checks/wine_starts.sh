@@ -39,13 +39,13 @@ la sua riga d'errore" "$(cat "$WINE_STARTS_LOG")"
 
 # wine_reg, through which the checks read the registry, reads again where a read ended with
 # status 1, until one ends with 0, three times at most: a stand-in for reg that fails once, then
-# answers, and one that never finds what it is asked.
+# answers, and one that never finds what it is asked; of each, only the last try's output comes.
 reg_stand_in=$PWD/$scratch/fake-reg
 cat >"$reg_stand_in" <<'END'
 #!/bin/sh
 count=$(cat "$0.count" 2>/dev/null || echo 0)
 echo $((count + 1)) >"$0.count"
-[ "$3" = answers ] && [ "$count" -ge 1 ] || exit 1
+[ "$3" = answers ] && [ "$count" -ge 1 ] || { echo "    nessuna risposta $count"; exit 1; }
 echo "    Programs    REG_SZ    C:\\Programmi"
 END
 chmod +x "$reg_stand_in"
@@ -53,8 +53,8 @@ chmod +x "$reg_stand_in"
 read_registry() {
     rm -f "$reg_stand_in.count"
     local status=0 out
-    out=$(WINE=$reg_stand_in wine_reg query "$1") || status=$?
+    out=$(WINE_LOADER=$reg_stand_in wine_reg query "$1") || status=$?
     echo "$out|$status|$(cat "$reg_stand_in.count")"
 }
 expect "a read that fails once" '    Programs    REG_SZ    C:\Programmi|0|2' "$(read_registry answers)"
-expect "a read of what is not there" "|1|3" "$(read_registry absent)"
+expect "a read of what is not there" "    nessuna risposta 2|1|3" "$(read_registry absent)"
