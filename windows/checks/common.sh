@@ -168,8 +168,8 @@ installed="C:\\Program Files\\planimetro-pari"
 unix_installed() { echo "$WINEPREFIX/drive_c/Program Files/planimetro-pari"; }
 unix_menu() { echo "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/planimetro e pari"; }
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\planimetro-pari'
-# The installer's switch for a silent install, as the README gives it: the checks install by it.
-silent=$(sed -n 's/.*-setup\.exe` (`\(\/[^`]*\)` is silent).*/\1/p' "$source/README.md")
+# The installer's switch for a silent install, as the docs give it: the checks install by it.
+silent=$("$source/tools/doc-blocks" get docs/windows.md installer-silent | sed -n 's/^[^ ]*-setup\.exe \(\/[^ ]*\)$/\1/p')
 # install_fresh [SETUP [OPTION…]]: a new prefix, and the installer run silently in it, waiting for
 # all that it started.
 install_fresh() {

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The installer, run silently in a fresh prefix, which the installer_* checks look at after it,
-# by the switch that the README and LEGGIMI.txt give. The installer and the uninstaller's copy
+# by the switch that the docs and LEGGIMI.txt give. The installer and the uninstaller's copy
 # of itself may outlive the command: wait for all.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 wine_prefix installer
-[ -n "$silent" ] || { echo "the README gives no switch for a silent install" >&2; exit 1; }
+[ -n "$silent" ] || { echo "the docs give no switch for a silent install" >&2; exit 1; }
 expect "the switch for a silent install that LEGGIMI.txt gives" "$silent" \
     "$(unzip -p "$zip" "$folder/LEGGIMI.txt" | tr -d '\r' | tr '\n' ' ' | sed -n "s/.* Con \(\/[^ ]*\) l'installazione e la disinstallazione avvengono senza domande.*/\1/p")"
 install_fresh

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The msiexec lines that LEGGIMI.txt and the README give, run as they stand in the MSI's folder:
+# The msiexec lines that LEGGIMI.txt and the docs give, run as they stand in the MSI's folder:
 # each /i installs the programs (where the property they name for another folder says, given
 # one) and each /x removes them, with status 0.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -8,15 +8,15 @@
 wine_prefix
 code=$(property "$msi" ProductCode)
 leggimi=$(unzip -p "$zip" "$folder/LEGGIMI.txt" | tr -d '\r')
-readme=$(tr '\n' ' ' <"$source/README.md")
-# Each text's commands, one a line: LEGGIMI's indented ones, the README's in backquotes.
+doc() { "$source/tools/doc-blocks" get docs/windows.md "$1" | sed "s/VERSION/$version/g"; }
+# Each text's commands, one a line: LEGGIMI's indented ones, the docs' in their blocks.
 declare -A commands=(
     [LEGGIMI.txt]=$(sed -n 's/^    \(msiexec .*\)/\1/p' <<<"$leggimi")
-    [README.md]=$(grep -o '`msiexec [^`]*`' <<<"$readme" | tr -d '`' | sed "s/VERSION/$version/g"))
+    [docs]=$(doc msi-install && doc msi-remove))
 declare -A folder_property=(
     [LEGGIMI.txt]=$(sed -n 's/.*con \([A-Z]*\)=CARTELLA in un.altra cartella.*/\1/p' <<<"$leggimi")
-    [README.md]=$(grep -o '`[A-Z]*=FOLDER` for another folder' <<<"$readme" | sed 's/`\([A-Z]*\)=.*/\1/'))
-for text in LEGGIMI.txt README.md; do
+    [docs]=$(doc msi-install-elsewhere | sed -n 's/.* \([A-Z]*\)=FOLDER$/\1/p'))
+for text in LEGGIMI.txt docs; do
     install=$(grep '^msiexec /i ' <<<"${commands[$text]}") || { echo "$text gives no msiexec /i line" >&2; exit 1; }
     remove=$(grep '^msiexec /x ' <<<"${commands[$text]}") || { echo "$text gives no msiexec /x line" >&2; exit 1; }
     [ -n "${folder_property[$text]}" ] || { echo "$text names no property for another folder" >&2; exit 1; }

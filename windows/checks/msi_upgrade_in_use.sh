@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# A later version's MSI, given by the README's upgrade line for IT (/qn /norestart) while pari is
+# A later version's MSI, given by the docs' upgrade line for IT (/qn /norestart) while pari is
 # open: msiexec ends with 0, or with 3010 where Windows Installer leaves the file in use to be
-# replaced at the next restart, as the README says; once pari has closed and the machine has
+# replaced at the next restart, as the docs say; once pari has closed and the machine has
 # restarted, the later version is the one installed, in its entry and in its Start-menu program.
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 . "$checks/common_msi.sh"
 wine_prefix
-readme=$(tr '\n' ' ' <"$source/README.md")
-upgrade=$(grep -o '`msiexec /i [^`]*/norestart[^`]*`' <<<"$readme" | tr -d '`' | head -n 1)
-[ -n "$upgrade" ] || { echo "the README gives IT no msiexec /i line with /norestart" >&2; exit 1; }
-grep -q 'status 3010' <<<"$readme" || { echo "the README does not say what status 3010 means" >&2; exit 1; }
+upgrade=$("$source/tools/doc-blocks" get docs/windows.md msi-upgrade | grep '^msiexec /i .*/norestart')
+[ -n "$upgrade" ] || { echo "the docs give IT no msiexec /i line with /norestart" >&2; exit 1; }
+"$source/tools/doc-blocks" get docs/windows.md statuses | grep -q '^# 3010 ' ||
+    { echo "the docs do not say what status 3010 means" >&2; exit 1; }
 msi_install_fresh "$msi"
 make_msi "$raised" "$PWD/$scratch/planimetro-pari-$raised-win64.msi"
 raised_code=$(property "$scratch/planimetro-pari-$raised-win64.msi" ProductCode)

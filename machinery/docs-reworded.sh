@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The checks read the docs' commands by page and tag, never their prose: with every line of prose
+# of every page rewritten, each block that a check asks for, every block CI runs and the README's
+# transcripts are what they were, and no file but tools/doc-blocks reads a page.
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+read -ra pages <<<"$(tools/doc-blocks pages)"
+
+# The tree's files that name a page: each must take it through tools/doc-blocks. tests/readme.cpp
+# reads the README's first block, its transcripts, which the rewording below holds too.
+readers=$(git ls-files | grep -v -e '\.md$' -e '^tools/doc-blocks$' -e '^machinery/docs-reworded\.sh$' |
+    xargs grep -lE 'README\.md|docs/[a-z-]+\.md' | grep -v -e '^tests/readme\.cpp$' -e '^tests/CMakeLists\.txt$' || true)
+for file in $readers; do
+    grep -nE 'README\.md|docs/[a-z-]+\.md' "$file" | grep -v 'doc-blocks' | sed "s#^#$file:#" >>"$SCRATCH/readers" || true
+done
+[ ! -s "$SCRATCH/readers" ] ||
+    { cat "$SCRATCH/readers"; echo "these read a page of the docs without tools/doc-blocks" >&2; exit 1; }
+
+# The same tree, with every line outside the blocks (headings, lists and backquotes too) rewritten.
+reworded=$SCRATCH/reworded
+mkdir -p "$reworded/docs" "$reworded/tools"
+cp tools/doc-blocks "$reworded/tools/"
+for page in "${pages[@]}"; do
+    awk '/^```/ { inside = !inside; print; next }
+         inside || /^$/ { print; next }
+         { print "Riscritta: la riga " NR " dice altro, `con` (parole) diverse." }' "$page" >"$reworded/$page"
+    ! cmp -s "$page" "$reworded/$page" || { echo "$page has no prose to rewrite" >&2; exit 1; }
+done
+
+# Every block, as CI runs them and as a check asks for one, by page and tag.
+tools/doc-blocks split "$SCRATCH/blocks"
+"$reworded/tools/doc-blocks" split "$SCRATCH/reworded-blocks"
+diff -r "$SCRATCH/blocks" "$SCRATCH/reworded-blocks" || { echo "CI's blocks change with the prose" >&2; exit 1; }
+blocks=0
+for page in "${pages[@]}"; do
+    while read -r tag; do
+        expect "the block $tag of $page, reworded" "$(tools/doc-blocks get "$page" "$tag")" \
+            "$("$reworded/tools/doc-blocks" get "$page" "$tag")"
+        blocks=$((blocks + 1))
+    done < <(sed -n 's/^```sh$//; T; n; s/^# \([a-z0-9-]*\).*/\1/p' "$page")
+done
+[ "$blocks" -gt 0 ] || { echo "the docs have no blocks" >&2; exit 1; }
+first_block() { awk '/^```/ { if (inside) exit; inside = 1; next } inside' "$1"; }
+expect "the README's transcripts, reworded" "$(first_block README.md)" "$(first_block "$reworded/README.md")"
+echo "$blocks blocks and the transcripts read the same with the prose of ${#pages[@]} pages rewritten"
