@@ -3,8 +3,8 @@
 # The installer never puts an earlier version over a later one: over the next version it
 # says so on screen and, silently, ends with status 1638, changing nothing; the same version
 # again installs anew.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-. "$checks/common_msi.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+. "$checks/lib/common_msi.sh"
 wine_prefix
 make_installer "$raised" "$scratch/raised-setup.exe"
 install_fresh "$scratch/raised-setup.exe"

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The installer puts the zip's files, and its uninstaller, in Program Files, each dated at the
 # install.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 wine_prefix installer
 expect "installed files" $'LEGGIMI.txt\ncopyright.txt\ndisinstalla.exe\npari.exe\nplanimetro.exe' \
     "$(LC_ALL=C ls "$(unix_installed)")"

@@ -4,7 +4,7 @@
 # are; an installer of a later version replaces them there under the one entry, and keeps
 # a file of the user's; /D= still chooses another folder, even one with an accented letter.
 # LEGGIMI.txt names the folder chosen.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 wine_prefix
 # expect_leggimi FOLDER UNIX_FOLDER: the LEGGIMI.txt installed in FOLDER (UNIX_FOLDER here)
 # is the zip's, naming FOLDER where the zip's names the usual folder.

@@ -3,7 +3,7 @@
 # With pari open, waiting for its number, the installer of a later version replaces nothing,
 # and the uninstall entry's quiet command removes nothing, and each says so by its status;
 # once pari is closed, that command has removed everything by the time it returns 0.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 wine_prefix
 make_installer "$raised" "$scratch/raised-setup.exe"
 install_fresh "$setup" '/D=C:\Strumenti\planimetro-pari'

@@ -3,7 +3,7 @@
 # The Start-menu folder holds a shortcut to each program, which starts it in its folder, in a
 # normal window, with its icon and says what it does; the installed LEGGIMI.txt names that
 # folder and its entries.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 wine_prefix installer
 expect "Start-menu entries" $'Pari.lnk\nPlanimetro.lnk' "$(LC_ALL=C ls "$(unix_menu)")"
 for program in planimetro pari; do

@@ -3,7 +3,7 @@
 # The uninstall entry's quiet command, as a deployment tool runs it, removes all the installer
 # made, and only that (a file of the user's stays), before it returns 0: whoever waits for it
 # then finds nothing of the programs left.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 wine_prefix installer
 takes_down_the_prefix
 echo mine >"$(unix_installed)/appunti.txt"

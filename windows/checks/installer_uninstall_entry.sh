@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Add/Remove programs lists the installation with its name, version, publisher, icon, size
 # and the uninstaller's commands.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 wine_prefix installer
 # The size, in KB, is that of the files in the folder.
 expect "the uninstall entry" "

@@ -4,7 +4,7 @@
 # screen of their own: each page's texts and buttons, as Wine draws them; Annulla, which
 # asks first; an update over an open pari, which replaces nothing; and the uninstaller with
 # pari open, given up and then let go on once pari is closed.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 wine_prefix
 fresh_wine_prefix
 make_installer "$raised" "$scratch/raised-setup.exe"

@@ -3,8 +3,8 @@
 # The msiexec lines that LEGGIMI.txt and the docs give, run as they stand in the MSI's folder:
 # each /i installs the programs (where the property they name for another folder says, given
 # one) and each /x removes them, with status 0.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-. "$checks/common_msi.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+. "$checks/lib/common_msi.sh"
 wine_prefix
 code=$(property "$msi" ProductCode)
 leggimi=$(unzip -p "$zip" "$folder/LEGGIMI.txt" | tr -d '\r')

@@ -3,8 +3,8 @@
 # Add/Remove programs lists the MSI's installation once, under its product code, with its
 # name, version, publisher, folder, LEGGIMI.txt and the planimetro icon, in Italian, to be
 # removed by msiexec and neither changed nor repaired.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-. "$checks/common_msi.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+. "$checks/lib/common_msi.sh"
 wine_prefix msi
 code=$(property "$msi" ProductCode)
 expect "the uninstall entries" "$code" "$(entries)"

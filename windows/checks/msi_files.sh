@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The MSI puts the zip's files in Program Files, and nothing else: no uninstaller of its own,
 # Windows Installer removes it.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-. "$checks/common_msi.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+. "$checks/lib/common_msi.sh"
 wine_prefix msi
 expect "installed files" $'LEGGIMI.txt\ncopyright.txt\npari.exe\nplanimetro.exe' "$(LC_ALL=C ls "$(unix_installed)")"
 unzip -q "$zip" -d "$scratch"

@@ -3,8 +3,8 @@
 # The same MSI from every build: made again from the zip's files in two other folders, a
 # second or more apart, in other time zones and locales and under other umasks, it is the
 # package's MSI byte for byte, whose time stamp is the release's.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-. "$checks/common_msi.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+. "$checks/lib/common_msi.sh"
 for build in one "somewhere else/two"; do
     mkdir -p "$scratch/$build"
     (cd "$scratch/$build" && TZ=UTC unzip -q "$OLDPWD/$zip")

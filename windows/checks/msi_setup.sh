@@ -3,8 +3,8 @@
 # The MSI and the installer never install side by side: each refuses, and changes nothing,
 # while the other's programs are installed, silently with its own status (msiexec 1603, the
 # installer 1638); once those are removed, each installs.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-. "$checks/common_msi.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+. "$checks/lib/common_msi.sh"
 wine_prefix
 code=$(property "$msi" ProductCode)
 setup_files=$'LEGGIMI.txt\ncopyright.txt\ndisinstalla.exe\npari.exe\nplanimetro.exe'

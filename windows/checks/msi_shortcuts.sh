@@ -6,8 +6,8 @@
 # Windows shows the program's own icon, the same one: an MSI's entry can name only an icon of
 # its Icon table, which Windows Installer keeps apart under C:\Windows\Installer. And their
 # working folder ends in a backslash, as every folder of Windows Installer's does.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-. "$checks/common_msi.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+. "$checks/lib/common_msi.sh"
 wine_prefix msi
 menu=$(msi_menu)
 expect "Start-menu entries" $'LEGGIMI.lnk\nPari.lnk\nPlanimetro.lnk' "$(LC_ALL=C ls "$menu")"

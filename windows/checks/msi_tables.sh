@@ -4,8 +4,8 @@
 # versioned as the other packages, dated at the release, with a package code that its bytes
 # make; the zip's files under Program Files, the Start-menu entries, the icon, the rules of an
 # upgrade and the Italian refusals; and the UpgradeCode by which the installer finds it.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-. "$checks/common_msi.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+. "$checks/lib/common_msi.sh"
 table() { TZ=UTC "$MSIINFO" export "$msi" "$1" | tr -d '\r' | tail -n +4; }
 upgrade_code=$(property "$msi" UpgradeCode)
 # uuid5 NAME: the name-based UUID (SHA-1) of NAME under the UpgradeCode, as CMake's string(UUID).

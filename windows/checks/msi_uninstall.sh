@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # msiexec /x, silent, removes all that the MSI installed: the folder, the Start-menu entries
 # and their folder, the uninstall entry and Windows Installer's record of the product.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-. "$checks/common_msi.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+. "$checks/lib/common_msi.sh"
 wine_prefix msi
 takes_down_the_prefix
 code=$(property "$msi" ProductCode)

@@ -4,8 +4,8 @@
 # the earlier one there, without INSTALLDIR, under the one entry, and keeps a file of the
 # user's; the earlier MSI over the later one is refused, silently with status 1603, and changes
 # nothing; msiexec /x leaves only the user's file.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-. "$checks/common_msi.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+. "$checks/lib/common_msi.sh"
 wine_prefix
 msi_install_fresh "$msi" 'INSTALLDIR=C:\Strumenti\pp'
 tools=$WINEPREFIX/drive_c/Strumenti/pp

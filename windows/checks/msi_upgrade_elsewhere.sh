@@ -3,8 +3,8 @@
 # A later MSI given INSTALLDIR over an earlier installation goes where it is told, not where
 # the earlier one was, and leaves nothing there; the MSI's LEGGIMI.txt names no folder for the
 # Prompt dei comandi, which is the deployer's choice, and says how to find it.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-. "$checks/common_msi.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+. "$checks/lib/common_msi.sh"
 wine_prefix
 msi_install_fresh "$msi" 'INSTALLDIR=C:\Strumenti\pp'
 leggimi=$(tr -d '\r' <"$(to_unix 'C:\Strumenti\pp')/LEGGIMI.txt")

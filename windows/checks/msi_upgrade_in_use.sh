@@ -4,8 +4,8 @@
 # open: msiexec ends with 0, or with 3010 where Windows Installer leaves the file in use to be
 # replaced at the next restart, as the docs say; once pari has closed and the machine has
 # restarted, the later version is the one installed, in its entry and in its Start-menu program.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-. "$checks/common_msi.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+. "$checks/lib/common_msi.sh"
 wine_prefix
 upgrade=$("$source/tools/doc-blocks" get docs/windows.md msi-upgrade | grep '^msiexec /i .*/norestart')
 [ -n "$upgrade" ] || { echo "the docs give IT no msiexec /i line with /norestart" >&2; exit 1; }

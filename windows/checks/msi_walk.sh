@@ -5,8 +5,8 @@
 # says in Italian why nothing is installed, and waits for OK: the MSI of an earlier version over
 # a later one, and the installer over the MSI's programs (msi_walk_over_the_installer: the MSI
 # over the installer's).
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-. "$checks/common_msi.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+. "$checks/lib/common_msi.sh"
 wine_prefix
 raised=${version%.*}.$((${version##*.} + 1))
 make_msi "$raised" "$PWD/$scratch/raised.msi"

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The MSI run by a person, without /qn, over the installer's programs: it says in Italian why
 # nothing is installed, and waits for OK; the installer's installation stays.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-. "$checks/common_msi.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+. "$checks/lib/common_msi.sh"
 wine_prefix
 on_a_screen
 install_fresh "$setup"

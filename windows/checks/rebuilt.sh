@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # A release rebuilt in the build folder of the version before: packing replaces what this build
 # packed before, the earlier version's packages with it, and leaves what it did not make.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 packages=$PWD/$scratch/packages
 mkdir -p "$packages"
 echo mine >"$packages/planimetro-pari-0.9.0-win64.zip"

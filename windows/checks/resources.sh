@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Explorer shows each program's icon and, in Properties, its details, in Italian.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 unzip -q "$zip" -d "$scratch"
 # windres writes the block's name as the resource script has it; NSIS, in lower case.
 for program in planimetro pari; do
@@ -27,7 +27,7 @@ for icon in planimetro pari installa disinstalla; do
         "$(icon_images "$icons/$icon.ico" | cut -d ' ' -f 1 | xargs)"
     for size in 16 24; do
         expect "the half-transparent pixels of $icon.ico at $size px" "0 of $((size * size))" \
-            "$("$PYTHON" "$checks/pe.py" half-transparent "$icons/$icon.ico" "$size")"
+            "$("$PYTHON" "$checks/lib/pe.py" half-transparent "$icons/$icon.ico" "$size")"
     done
 done
 expect "different icons" 4 "$(md5sum "$icons"/*.ico | cut -d ' ' -f 1 | sort -u | wc -l)"

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The resources' script reads the same in any code page windres is told (this windres reads
 # 850 as 1252, but UTF-8 tells them apart), and an edited icon rebuilds its program.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 for program in planimetro pari; do
     rc=$(find mingw -name "$program.rc")
     for code_page in 65001 1252; do

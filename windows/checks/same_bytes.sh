@@ -4,7 +4,7 @@
 # second or more apart, in other time zones and locales and under other umasks, the zip, the
 # installer and the MSI are the build's own byte for byte, whose time stamp is the release's.
 # (msi_same_bytes makes the MSI again from the zip's files alone.)
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 (umask 077 && TZ=Pacific/Kiritimati LC_ALL=C pack "$version" "$PWD/$scratch/one")
 sleep 1.1
 (umask 002 && TZ=America/Los_Angeles LC_ALL=C.UTF-8 pack "$version" "$PWD/$scratch/somewhere else/two")

@@ -10,7 +10,7 @@
 # then to stop signing, the first build makes this build's packages byte for byte (unless this
 # build signs its own), and they hold no signature; the signed programs less their signatures
 # are the unsigned ones.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 here=$PWD/$scratch
 cpack=$(dirname "$CMAKE")/cpack
 release=${SOURCE_DATE_EPOCH:-$(date --utc +%s --date="$(sed -n 's/^ -- .*>  //p' "$source/debian/changelog" | head -n 1)")}

@@ -5,7 +5,7 @@
 # client error:0: recvmsg: Connection reset by peer" and status 1 before the program has run;
 # at the end, ld.so's "Inconsistency detected" line and status 127 after it has), the zipped
 # programs' cases pass; under one that fails every time, each of them fails.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 unzip -q "$zip" -d "$scratch"
 wine_prefix
 fresh_wine_prefix

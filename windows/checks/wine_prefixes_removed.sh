@@ -6,7 +6,7 @@
 # wine_template_unchanged removes. A prefix with no outcome beside its folder was left by no
 # check that says it failed. Nor is a prefix's folder for its server's socket left under /tmp
 # (copy_prefix) once the prefix is gone.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 left=()
 for prefix in "$PWD"/package-checks/*/wine*; do
     if [ ! -d "$prefix" ] || [ "$prefix" = "$template" ]; then continue; fi

@@ -5,7 +5,7 @@
 # stand-in for Wine that fails to start twice, then runs, for each way a start was seen to fail;
 # one that fails to start every time; and a program that fails of itself, with status 1 and a
 # line on standard error, which the log of programs that failed (WINE_STARTS_LOG) then holds.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 fake=$PWD/$scratch/fake-wine
 cat >"$fake" <<'END'
 #!/bin/sh

@@ -6,7 +6,7 @@
 # server, and one of them ends at once ("wine: chdir to /tmp/…/server-…: No such file or
 # directory"). Beside other checks wineboot has also failed alone, once in two dozen runs
 # ("could not load kernel32.dll, status c0000135"): then the prefix is made again.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 rm -rf "${template%/*}" "$PWD/package-checks/sockets"
 for attempt in 1 2 3; do
     rm -rf "$template"

@@ -4,7 +4,7 @@
 # into it through a file that its prefix shares with it (copy_prefix), which every other check
 # would have seen. Then it goes, whether the checks passed or not: a prefix kept for a look
 # holds its own links to the files it shares, which stay with it. Changed, it stays for a look.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 [ -f "$template_digest" ] || { echo "no digest of the template: wine_template did not make it" >&2; exit 1; }
 prefix_digest "$template" >"$scratch/digest"
 if ! diff "$template_digest" "$scratch/digest" >"$scratch/changes"; then

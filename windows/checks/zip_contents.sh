@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # One folder, named as the zip is, wherever it is extracted.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 unzip -q "$zip" -d "$scratch"
 expect "what the zip holds" "$folder" "$(ls "$scratch")"
 expect "files in the zip's folder" $'LEGGIMI.txt\ncopyright.txt\npari.exe\nplanimetro.exe' "$(LC_ALL=C ls "$scratch/$folder")"

@@ -5,7 +5,7 @@
 # Either way no other line says that something failed: what the run tidies at its end (a
 # sampler of the disk that has ended already) is no failure of the run's. The stand-ins leave what the run takes from the steps (the Raspberry Pi's
 # packages beside the clone, the source package's mark, reprotest's amd64 package).
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 clone=$SCRATCH/clone
 # run FAILING: .ci/run in a copy with stand-in steps, of which FAILING (or none) fails; its
 # output in the scratch folder, and its status.

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # One version: raised alone in CMakeLists.txt it stops the configure; with its changelog entry,
 # the release's two edits, every package and manual page has it.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 raised=$SCRATCH/planimetro-pari
 mkdir "$raised"
 git archive HEAD | tar -x -C "$raised"

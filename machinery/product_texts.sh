@@ -4,8 +4,8 @@
 # places the build makes from it say none of it themselves, and every other place says it as
 # it stands there. A change in one place alone fails, planted in copies of the tree: in a menu
 # entry, in product.txt alone, in Debian's copyright, and a text written back into the installer.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-/usr/bin/python3 machinery/product-texts.py . >"$SCRATCH/found.txt" ||
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+/usr/bin/python3 machinery/lib/product-texts.py . >"$SCRATCH/found.txt" ||
     { cat "$SCRATCH/found.txt"; echo "the product's texts differ from product/product.txt" >&2; exit 1; }
 # planted NAME FILE SED EXPECTED: FILE changed by SED in a copy of the tree, which the check must
 # fail, saying EXPECTED.
@@ -16,7 +16,7 @@ planted() {
         xargs -0 cp --parents -t "$tree"
     sed -i "$3" "$tree/$2"
     ! cmp -s "$2" "$tree/$2" || { echo "the fault '$3' changed nothing in $2" >&2; exit 1; }
-    if /usr/bin/python3 machinery/product-texts.py "$tree" >"$tree.txt" || ! grep -qF "$4" "$tree.txt"; then
+    if /usr/bin/python3 machinery/lib/product-texts.py "$tree" >"$tree.txt" || ! grep -qF "$4" "$tree.txt"; then
         cat "$tree.txt"
         echo "$1 passed the check" >&2
         exit 1

@@ -4,8 +4,8 @@
 # scratch folder of its own in SCRATCH (emptied first) and, where it needs them, the dialogue
 # tables in DIALOGUE_TESTS. None needs root: a tool is hidden in a user namespace of its own.
 set -Eeuo pipefail
-. "$(dirname "${BASH_SOURCE[0]}")/../tests/expect.sh"
-cd "$(dirname "${BASH_SOURCE[0]}")/.."
+. "$(dirname "${BASH_SOURCE[0]}")/../../tools/expect.sh"
+cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 # Builds run side by side, as the presets leave it to the user.
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 rm -rf "$SCRATCH"

@@ -3,15 +3,15 @@
 # The checks read the docs' commands by page and tag, never their prose: with every line of prose
 # of every page rewritten, each block that a check asks for, every block CI runs and the README's
 # transcripts are what they were, and no file but tools/doc-blocks reads a page.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 read -ra pages <<<"$(tools/doc-blocks pages)"
 
-# The tree's files that name a page: each must take it through tools/doc-blocks. tests/readme.cpp
+# The tree's files that name a page outside a comment: each must take it through tools/doc-blocks. tests/readme.cpp
 # reads the README's first block, its transcripts, which the rewording below holds too.
-readers=$(git ls-files | grep -v -e '\.md$' -e '^tools/doc-blocks$' -e '^machinery/docs-reworded\.sh$' |
+readers=$(git ls-files | grep -v -e '\.md$' -e '^tools/doc-blocks$' -e '^machinery/docs_read_by_tag_not_by_prose\.sh$' |
     xargs grep -lE 'README\.md|docs/[a-z-]+\.md' | grep -v -e '^tests/readme\.cpp$' -e '^tests/CMakeLists\.txt$' || true)
 for file in $readers; do
-    grep -nE 'README\.md|docs/[a-z-]+\.md' "$file" | grep -v 'doc-blocks' | sed "s#^#$file:#" >>"$SCRATCH/readers" || true
+    grep -nE 'README\.md|docs/[a-z-]+\.md' "$file" | grep -v -e 'doc-blocks' -e '^[0-9]*:[[:space:]]*#' | sed "s#^#$file:#" >>"$SCRATCH/readers" || true
 done
 [ ! -s "$SCRATCH/readers" ] ||
     { cat "$SCRATCH/readers"; echo "these read a page of the docs without tools/doc-blocks" >&2; exit 1; }

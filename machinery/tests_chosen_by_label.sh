@@ -3,8 +3,8 @@
 # Every test of the build BUILD carries a label, and the presets, debian/rules and CI choose tests
 # by label, never by a name pattern. Each rule still catches what it is for, planted in a copy:
 # a test with no label, a preset that chooses by name, a ctest -R in debian/rules.
-# Usage: labels.sh BUILD
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+# Usage: tests_chosen_by_label.sh BUILD
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 ctest --test-dir "$1" --show-only=json-v1 >"$SCRATCH/tests.json"
 # rules TREE: the test commands of TREE's debian/rules, as a native and a cross build run them.
 rules() {
@@ -16,7 +16,7 @@ rules() {
         { cat "$SCRATCH/cross.txt"; echo "the cross build runs no tests by their label" >&2; exit 1; }
 }
 rules .
-/usr/bin/python3 machinery/labels.py "$SCRATCH/tests.json" . "$SCRATCH/native.txt" "$SCRATCH/cross.txt" \
+/usr/bin/python3 machinery/lib/labels.py "$SCRATCH/tests.json" . "$SCRATCH/native.txt" "$SCRATCH/cross.txt" \
     >"$SCRATCH/found.txt" ||
     { cat "$SCRATCH/found.txt"; echo "tests chosen by name, or with no label" >&2; exit 1; }
 # The copies, each with one fault planted.
@@ -25,7 +25,7 @@ cp -r CMakePresets.json .ci "$SCRATCH/tree"
 cp debian/rules "$SCRATCH/tree/debian"
 planted() {
     local what=$1 expected=$2
-    if /usr/bin/python3 machinery/labels.py "${3:-$SCRATCH/tests.json}" "$SCRATCH/tree" "$SCRATCH/native.txt" \
+    if /usr/bin/python3 machinery/lib/labels.py "${3:-$SCRATCH/tests.json}" "$SCRATCH/tree" "$SCRATCH/native.txt" \
         "$SCRATCH/cross.txt" >"$SCRATCH/planted.txt" ||
         ! grep -qF "$expected" "$SCRATCH/planted.txt"; then
         cat "$SCRATCH/planted.txt"

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Without Wine the Windows executables still build, warnings as errors, and their test run
 # fails, saying that Wine is missing.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 build=$SCRATCH/build
 without /usr/lib/wine/wine64 /usr/lib/wine/wineserver -- sh -c \
     'cmake --preset windows -B "$1" -DPLANIMETRO_PARI_WARNINGS_AS_ERRORS=ON >"$2" && cmake --build "$1" >>"$2"' \

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Without a static C++ library the programs are linked dynamically, with a notice, and hold the
 # dialogue tables.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 build=$SCRATCH/build
 without "$(g++ -print-file-name=libstdc++.a)" -- cmake --preset default -B "$build" >"$SCRATCH/configure.log"
 expect_in "configure without a static libstdc++" \

@@ -4,7 +4,7 @@
 # shell, qemu for a cross build's), dpkg-buildpackage stops and names the package. qemu is
 # asked for only by a cross build (the cross profile), not by a native ARM one; a cross build
 # asks for the host's C++ library, whose dependencies the package takes, even without tests.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 mkdir -p "$SCRATCH/dpkg/updates"
 awk -v RS= -v ORS='\n\n' '!/^Package: (zsh|qemu-user-static)\n/' /var/lib/dpkg/status >"$SCRATCH/dpkg/status"
 # ARCH PROFILES (- for none) UNMET

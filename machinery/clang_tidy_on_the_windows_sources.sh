@@ -3,7 +3,7 @@
 # clang-tidy reads the C++ files that only the Windows build compiles: the console's Windows
 # half and the package checks' helpers against MinGW-w64's headers, and the Windows console's
 # tests from a compilation database that clang makes. A finding fails.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 # tidy ARGUMENT...: clang-tidy, failing on a finding, without its count of warnings.
 tidy() {
     clang-tidy --quiet --warnings-as-errors='*' "$@" >"$SCRATCH/tidy.log" 2>&1 ||
@@ -16,7 +16,7 @@ while read -r dir; do
     case "$dir" in */include | */include-fixed) ;; *) mingw_includes+=(-isystem "$dir") ;; esac
 done < <(x86_64-w64-mingw32-g++-posix -x c++ -E -v - </dev/null 2>&1 |
     sed -n '/#include <...> search starts here:/,/End of search list./{s/^ //p}')
-for windows_source in console/console-win32.cpp windows/checks/window-texts.cpp windows/checks/command-line.cpp; do
+for windows_source in console/console-win32.cpp windows/checks/lib/window-texts.cpp windows/checks/lib/command-line.cpp; do
     tidy "$windows_source" -- --target=x86_64-w64-mingw32 -std=c++20 -municode -Iconsole \
         "${mingw_includes[@]}" -isystem /usr/x86_64-w64-mingw32/include
 done

@@ -12,8 +12,9 @@
 # and the fixtures they share. Each check's scratch folder is package-checks/NAME; its Wine
 # prefix, a copy of the run's template, is in it or in its fixture's folder (wine_prefix).
 set -Eeuo pipefail
-checks=$(dirname "${BASH_SOURCE[0]}")
-. "$checks/../../tests/expect.sh"
+checks=$(dirname "${BASH_SOURCE[0]}")/..
+# shellcheck source=../../../tools/expect.sh
+. "$checks/../../tools/expect.sh"
 check=$(basename "$0" .sh)
 # A command that fails where no helper says why (a helper's return has said it) still names
 # itself.
@@ -157,7 +158,7 @@ trap 'finish $?' EXIT
 # Each Windows program that ends with a status other than 0 leaves it, with the start of its
 # standard error, in wine-starts.log, which a failed check shows (finish).
 export WINE_LOADER=$WINE WINE_STARTS_LOG=$PWD/$scratch/wine-starts.log
-WINE=$checks/wine-starts.sh
+WINE=$checks/lib/wine-starts.sh
 # wine_reg ARGUMENT…: Wine's reg with ARGUMENT…, which only reads the registry, so run again
 # where it fails (WINE_READS in wine-starts.sh).
 wine_reg() { WINE_READS=1 "$WINE" reg "$@"; }
@@ -272,8 +273,8 @@ lnk_fields() {
 }
 
 # What a Windows executable says of itself, and the time its link wrote into it (pe.py).
-version_information() { "$PYTHON" "$checks/pe.py" version-information "$1"; }
-link_time() { "$PYTHON" "$checks/pe.py" link-time "$1"; }
+version_information() { "$PYTHON" "$checks/lib/pe.py" version-information "$1"; }
+link_time() { "$PYTHON" "$checks/lib/pe.py" link-time "$1"; }
 # expected_version_information BLOCK WHAT NAME FILE: the version information of the program
 # NAME.exe, of the installer or of the uninstaller, as version_information writes it, in the
 # Italian BLOCK.

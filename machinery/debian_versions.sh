@@ -3,7 +3,7 @@
 # Versions that Debian revises build: a Debian revision, a binNMU (as `dch --bin-nmu` writes
 # it) and an epoch, each by dpkg-buildpackage into a package of that version whose manual pages
 # name the upstream one; a newest entry of another upstream version still stops the build.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 upstream=$(sed -n 's/^    VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt)
 arch=$(dpkg --print-architecture)
 trailer=' -- The planimetro-pari developers <developers@planimetro-pari.example.org>  Thu, 24 Dec 2026 00:00:00 +0000'

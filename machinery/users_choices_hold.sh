@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # CI=true, another generator, another folder: the user's choices hold over the preset's, and a
 # plain install puts the programs, their manual pages and menu entries, which hold the tables.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 build=$SCRATCH/build
 CI=true cmake --preset default -G "Unix Makefiles" -B "$build" >/dev/null
 expect "warnings as errors under CI=true" OFF "$(cache_entry "$build" PLANIMETRO_PARI_WARNINGS_AS_ERRORS)"

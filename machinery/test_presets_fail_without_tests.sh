@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Every test preset fails when it finds no test, as a filter that matches nothing would
 # otherwise pass: each one runs here over build folders that hold no test at all.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 cp CMakePresets.json "$SCRATCH/"
 cd "$SCRATCH"
 # Each configure preset's build folder, as the presets name it, empty of tests.

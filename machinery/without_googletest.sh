@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Without GoogleTest the programs still build, and hold the dialogue tables, while the test
 # run fails, saying why.
-. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 build=$SCRATCH/build
 cmake --preset default -B "$build" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON >"$SCRATCH/configure.log"
 expect_in "configure without GoogleTest" \
