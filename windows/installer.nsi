@@ -5,7 +5,7 @@
 ; silently. makensis is given VERSION, PUBLISHER, COPYRIGHT_YEAR, STAGING (the folder that holds
 ; the files), ICONS (the folder of the icons) and OUTFILE; PRODUCT, the file that defines the
 ; names and descriptions (SUITE, PLANIMETRO_NAME, PARI_DESCRIPTION…); UNINSTALLER, the uninstaller's
-; file; and LEGGIMI, the list of LEGGIMI.txt's pieces (windows-installer.cmake). Made in two
+; file; and LEGGIMI, the list of LEGGIMI.txt's pieces (make-installer.cmake). Made in two
 ; passes: with UNINSTALLER_PASS defined, makensis writes the uninstaller alone to UNINSTALLER,
 ; with version information and an icon of its own, and OUTFILE is thrown away; then the
 ; installer carries that file.

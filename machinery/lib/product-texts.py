@@ -46,7 +46,7 @@ def said(root, p):
 
 # The places made from product.txt, which must not say its texts themselves.
 MADE = ["windows/installer.nsi", "windows/planimetro-pari.wxs", "windows/program.rc.in",
-        "windows/LEGGIMI.txt.in", "windows/cmake/windows-msi.cmake", "windows/cmake/packaging.cmake",
+        "windows/LEGGIMI.txt.in", "windows/cmake/make-msi.cmake", "windows/cmake/cpack.cmake",
         "web/index.html.in", "web/manifest.webmanifest.in", "web/LEGGIMI.txt.in",
         "area-calculator/CMakeLists.txt", "parity-checker/CMakeLists.txt"]
 

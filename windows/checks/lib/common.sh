@@ -185,7 +185,7 @@ make_installer() {
     [ -d "$scratch/$folder" ] || unzip -q "$zip" -d "$scratch"
     "$CMAKE" -DMAKENSIS="$MAKENSIS" -DSCRIPT="$source/windows/installer.nsi" -DVERSION="$1" \
         -DPUBLISHER="$publisher" -DCOPYRIGHT_YEAR="$year" -DSTAGING="$PWD/$scratch/$folder" -DICONS="$icons" \
-        -DOUTFILE="$PWD/$2" -P "$source/windows/cmake/windows-installer.cmake"
+        -DOUTFILE="$PWD/$2" -P "$source/windows/cmake/make-installer.cmake"
 }
 # pack VERSION FOLDER: cpack of this build, told it is VERSION, its packages written to FOLDER
 # (an absolute path); what it stages and records, and its log, go beside FOLDER.

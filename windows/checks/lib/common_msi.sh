@@ -89,7 +89,7 @@ make_msi() {
         -DSIGN_PKCS12="$SIGN_PKCS12" -DSIGN_PASSWORD_FILE="$SIGN_PASSWORD_FILE" "-DSIGN_NAME=planimetro e pari")
     "$CMAKE" -DWIXL="$WIXL" -DMSIBUILD="$MSIBUILD" -DWXS="$wxs" -DVERSION="$1" -DPUBLISHER="$publisher" \
         -DSTAGING="$staging" -DICONS="$icons" -DTIME="$RELEASE" -DOUTFILE="$2" "${signing[@]}" \
-        -P "$source/windows/cmake/windows-msi.cmake"
+        -P "$source/windows/cmake/make-msi.cmake"
 }
 
 # The pictures that refused keeps (SCREENSHOTS).

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # The web pages: the programs compiled by emscripten in a build of their own (web/CMakeLists.txt
-# and page.cmake), while this build, for this machine, makes the programs that the pages are
-# compared with and the tests that drive the pages in headless Chromium.
+# and compile-page.cmake), while this build, for this machine, makes the programs that the pages
+# are compared with and the tests that drive the pages in headless Chromium.
 include(ExternalProject)
 
 planimetro_pari_find_tool(PLANIMETRO_PARI_EMCC emcc emscripten "The web pages need")

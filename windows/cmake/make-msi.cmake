@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: MIT
 # Makes the Windows Installer package, with msitools' wixl, from windows/planimetro-pari.wxs,
-# and then its summary information with msibuild. Included by windows-packages.cmake, or run as
+# and then its summary information with msibuild. Included by cpack-packages.cmake, or run as
 # `cmake -DWIXL=… -DMSIBUILD=… -DWXS=… -DVERSION=… -DPUBLISHER=… -DSTAGING=… -DICONS=… -DTIME=…
 # -DOUTFILE=… [-DSIGN_OSSLSIGNCODE=… -DSIGN_PKCS12=… -DSIGN_PASSWORD_FILE=… -DSIGN_NAME=…]
-# -P windows-msi.cmake`. STAGING holds the installed files, dated at the release;
+# -P make-msi.cmake`. STAGING holds the installed files, dated at the release;
 # TIME is the release, in seconds since 1970, as SOURCE_DATE_EPOCH.
 #
 # The same bytes from every build: wixl's tables, streams and cabinet depend only on the files
@@ -15,7 +15,7 @@
 # No faketime nor any clock of the builder's is needed.
 
 if(NOT TIME MATCHES "^[0-9]+$")
-    message(FATAL_ERROR " windows-msi.cmake: TIME, the release's seconds since 1970, is \"${TIME}\"")
+    message(FATAL_ERROR " make-msi.cmake: TIME, the release's seconds since 1970, is \"${TIME}\"")
 endif()
 
 # The names and descriptions.
@@ -44,7 +44,7 @@ string(REPLACE "\r\n" "\n" leggimi "${leggimi}")
 set(usual "Dopo\nl'installazione:\n\n    cd /d \"C:\\Program Files\\planimetro-pari\"\n")
 string(FIND "${leggimi}" "${usual}" at)
 if(at EQUAL -1)
-    message(FATAL_ERROR " windows-msi.cmake: LEGGIMI.txt no longer names the usual folder as this expects")
+    message(FATAL_ERROR " make-msi.cmake: LEGGIMI.txt no longer names the usual folder as this expects")
 endif()
 string(CONCAT chosen
     "Dopo\nl'installazione la cartella è quella scelta da chi ha installato il\n"
