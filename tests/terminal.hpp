@@ -96,6 +96,31 @@ inline std::vector<std::string> as_a_job(int stops, const std::string& then = ""
     return in_a_job_shell(after + "echo ended $?", program, path);
 }
 
+// bash's job 1 as bash has it and as the process table has it, in words of the test's own, as
+// bash words and spaces its own report of a job differently from one version to the next: how
+// many jobs are stopped and how many run (`jobs -s`, `jobs -r`), then a line for each process of
+// the job's group, "stopped" where the kernel holds it stopped (state T in /proc/PID/stat, read
+// after the command's name, which may hold blanks), "running" otherwise, then `marker`. All of it
+// in one write, as bash reports a job's change of its own accord at any of its forks.
+inline std::string job_states(const std::string& marker) {
+    return R"sh(echo "jobs stopped $(jobs -s | wc -l) running $(jobs -r | wc -l)
+$(cat /proc/[0-9]*/stat 2>/dev/null | awk -v group="$(jobs -p %1)" \
+    '{ sub(/^.*\) /, "") } $3 == group { print($1 == "T" ? "stopped" : "running") }')
+)sh" + marker +
+           "\"; ";
+}
+
+// What job_states shows: the counts, then each process's state.
+inline std::string shown_job_states(int stopped, int running, const std::vector<std::string>& processes,
+                                    const std::string& marker) {
+    std::string shown =
+        "jobs stopped " + std::to_string(stopped) + " running " + std::to_string(running) + "\r\n";
+    for (const auto& process : processes) {
+        shown += process + "\r\n";
+    }
+    return shown + marker + "\r\n";
+}
+
 // How the shell shows a job, as fg brings it back: its command, with the redirection it was given.
 inline std::string job_line(const std::string& program = "\"$0\"") { return program + " 2>&3\r\n"; }
 

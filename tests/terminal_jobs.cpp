@@ -55,11 +55,11 @@ TEST_P(PauseUnderJobControl, ctrl_z_gives_the_terminal_back_and_fg_resumes_the_p
         job_line(suspension.program) + again + "\r\n" + suspension.after_the_key + "ended 0\r\n");
 }
 
-// bg, then the jobs as the shell sees them once the job has stopped again, or after ten seconds
-// if it has not: a job continued in the background stops itself within moments on an idle
-// machine, and has taken more than three seconds under a full load with coverage.
+// bg, then the job as the shell and the process table see it once the job has stopped again, or
+// after ten seconds if it has not: a job continued in the background stops itself within moments
+// on an idle machine, and has taken more than three seconds under a full load with coverage.
 const std::string bg_then_jobs_once_stopped =
-    "bg; for i in $(seq 20); do sleep 0.5; [ -z \"$(jobs -s)\" ] || break; done; jobs; echo checked; ";
+    "bg; for i in $(seq 20); do sleep 0.5; [ -z \"$(jobs -s)\" ] || break; done; " + job_states("checked");
 
 const Suspension suspensions[] = {
     {"stopped_then_fg", 1, "", "stopped 148\r\n", {}},
@@ -69,7 +69,7 @@ const Suspension suspensions[] = {
     {"continued_in_the_background_then_fg",
      1,
      bg_then_jobs_once_stopped,
-     "Stopped                 " + job_line() + "checked\r\n",
+     shown_job_states(1, 0, {"stopped"}, "checked"),
      {}},
     // A stop with the pause's settings in force and its wait not yet begun: the library holds
     // that wait back for two seconds, so the Ctrl-Z lands there every time, and must wait for it.
@@ -94,7 +94,7 @@ const Suspension suspensions[] = {
     {"a_job_of_a_shell_and_the_program_continued_in_the_background_then_fg",
      1,
      bg_then_jobs_once_stopped,
-     "Stopped                 " + job_line(in_a_shell_of_its_own) + "checked\r\n",
+     shown_job_states(1, 0, {"stopped", "stopped"}, "checked"),
      {},
      in_a_shell_of_its_own,
      programs::planimetro()[0],
@@ -120,7 +120,7 @@ const Suspension suspensions[] = {
     {"a_job_of_a_shell_and_the_program_continued_before_the_program_stopped",
      1,
      bg_then_jobs_once_stopped,
-     "Stopped                 " + job_line(in_a_shell_of_its_own) + "checked\r\n",
+     shown_job_states(1, 0, {"stopped", "stopped"}, "checked"),
      {"LD_PRELOAD=" DELAYS_PRELOAD, "DELAY=stop-wait"},
      in_a_shell_of_its_own,
      PLANIMETRO_DYNAMIC_PATH,
@@ -133,7 +133,7 @@ const Suspension suspensions[] = {
     {"a_job_of_a_shell_and_the_program_continued_while_the_program_stops",
      1,
      bg_then_jobs_once_stopped,
-     "Stopped                 " + job_line(in_a_shell_of_its_own) + "checked\r\n",
+     shown_job_states(1, 0, {"stopped", "stopped"}, "checked"),
      {"LD_PRELOAD=" DELAYS_PRELOAD, "DELAY=stop-raise"},
      in_a_shell_of_its_own,
      PLANIMETRO_DYNAMIC_PATH,
@@ -143,8 +143,8 @@ const Suspension suspensions[] = {
     // program in the background, so the job runs there and the pause comes back at fg.
     {"continued_in_the_background_with_sigttou_blocked_then_fg",
      1,
-     "bg; sleep 3; jobs; echo checked; ",
-     "Running                 env --block-signal=TTOU \"$0\" 2>&3 &\r\nchecked\r\n",
+     "bg; sleep 3; " + job_states("checked"),
+     shown_job_states(0, 1, {"running"}, "checked"),
      {},
      "env --block-signal=TTOU \"$0\""},
     // Started with SIGCONT blocked: the pause must see the continue all the same.
@@ -394,7 +394,7 @@ INSTANTIATE_TEST_SUITE_P(
 // spending the processor.
 TEST(PlanimetroTerminal, in_the_background_with_sigttou_ignored_the_shell_gets_what_is_typed) {
     Terminal terminal(
-        in_a_job_shell("bg; read line; echo \"got $line\"; jobs; echo listed; fg; echo ended $?",
+        in_a_job_shell("bg; read line; echo \"got $line\"; " + job_states("listed") + "fg; echo ended $?",
                        "env --ignore-signal=TTOU \"$0\""),
         programs::env());
     std::string continued;
@@ -404,7 +404,8 @@ TEST(PlanimetroTerminal, in_the_background_with_sigttou_ignored_the_shell_gets_w
     const auto listed = terminal.read_until("listed\r\n");
     ASSERT_TRUE(listed.ends_with("listed\r\n")) << testing::PrintToString(listed);
     EXPECT_THAT(listed, testing::HasSubstr("got hello\r\n"));
-    EXPECT_THAT(listed.substr(listed.rfind("got hello")), testing::HasSubstr("Running"));
+    EXPECT_THAT(listed.substr(listed.rfind("got hello")),
+                testing::HasSubstr(shown_job_states(0, 1, {"running"}, "listed")));
     const auto resumed = terminal.read_until(prompt);
     ASSERT_TRUE(resumed.ends_with(prompt)) << testing::PrintToString(resumed);
     key_ends_the_pause(terminal, "x", prompt + "\r\nended 0\r\n");
@@ -521,9 +522,12 @@ TEST(PlanimetroTerminal, a_ctrl_z_just_before_the_wait_after_a_stop_stops_the_pr
     const auto resumed = terminal.read_until(back);
     ASSERT_TRUE(resumed.ends_with("stopped 148\r\n" + back)) << testing::PrintToString(resumed);
     terminal.type("\x1a");
+    // fg's status says the job stopped again (128 + SIGTSTP); before it, only what bash says of
+    // the stop, in its own words, and nothing of the program's.
     const auto again = terminal.read_until("stopped 148\r\n");
-    ASSERT_TRUE(again.ends_with(back + "\r\n[1]+  Stopped                 " + job_line() + "stopped 148\r\n"))
-        << testing::PrintToString(again);
+    ASSERT_TRUE(again.ends_with("stopped 148\r\n")) << testing::PrintToString(again);
+    const auto after_fg = again.substr(again.rfind(back) + back.size());
+    EXPECT_THAT(after_fg, testing::Not(testing::HasSubstr(prompt))) << testing::PrintToString(again);
     EXPECT_TRUE(line_mode_and_echo(terminal.settings())) << "the terminal stayed without echo while stopped";
     ASSERT_TRUE(terminal.read_until(back).ends_with(back));
     key_ends_the_pause(terminal, "x", back + "\r\nended 0\r\n");

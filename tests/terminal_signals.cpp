@@ -68,40 +68,46 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct Kill {
     const char* name;
-    std::string command;   // what the shell sends the stopped job
-    std::string reported;  // how the shell then reports the job's end
+    std::string command;  // what the shell sends the stopped job
+    int number;           // the signal the job must die of
     std::string program = "\"$0\"";
 };
 
 class StoppedAtThePause : public testing::TestWithParam<Kill> {};
 
 // In the background the terminal is the shell's, so the program leaves it alone and dies at
-// once, rather than being stopped again for touching it.
+// once, rather than being stopped again for touching it. The shell's statuses tell: fg's
+// 128 + SIGTSTP at Ctrl-Z, then wait's 128 + the signal, not that of another stop, and no job
+// stopped. bash continues a stopped job after SIGTERM and SIGHUP, and another signal waits for a
+// continue; bash takes its job for running only at a continue of its own kill, so that wait
+// waits for the job's end rather than say at once that it is stopped.
 TEST_P(StoppedAtThePause, a_signal_ends_the_stopped_job) {
-    Terminal terminal(in_a_job_shell(GetParam().command + "; sleep 1; jobs", GetParam().program),
+    Terminal terminal(in_a_job_shell("echo stopped $?; " + GetParam().command +
+                                         "; kill -CONT %1; wait %1; echo ended $?; "
+                                         "echo stopped jobs $(jobs -s | wc -l)",
+                                     GetParam().program),
                       programs::env());
     ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
     ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
     terminal.type("\x1a");
     const auto outcome = terminal.wait();
     EXPECT_FALSE(outcome.timed_out);
-    const std::string stopped = prompt + "\r\n[1]+  Stopped                 " + job_line(GetParam().program);
-    const auto stop = outcome.out.find(stopped);
-    ASSERT_NE(stop, std::string::npos) << outcome.out;
-    const auto after_the_stop = outcome.out.substr(stop + stopped.size());
-    EXPECT_THAT(after_the_stop, testing::HasSubstr(GetParam().reported));
-    EXPECT_THAT(after_the_stop, testing::Not(testing::HasSubstr("Stopped"))) << "the job is still stopped";
+    const auto stop = outcome.out.find("stopped 148\r\n", outcome.out.find(prompt));
+    ASSERT_NE(stop, std::string::npos) << testing::PrintToString(outcome.out);
+    const auto after_the_stop = outcome.out.substr(stop);
+    EXPECT_THAT(after_the_stop, testing::HasSubstr("\r\nended " + std::to_string(128 + GetParam().number) +
+                                                   "\r\nstopped jobs 0\r\n"))
+        << testing::PrintToString(outcome.out);
     EXPECT_TRUE(harness::stesseimpostazioni(terminal.settings(), terminal.initial_settings()));
 }
 
-// bash continues a stopped job after SIGTERM and SIGHUP; another signal waits for a continue.
 INSTANTIATE_TEST_SUITE_P(
     Cases, StoppedAtThePause,
-    testing::Values(Kill{"sigterm", "kill %1", "Terminated"}, Kill{"sighup", "kill -HUP %1", "Hangup"},
-                    Kill{"sigint", "kill -INT %1; kill -CONT %1", "Interrupt"},
+    testing::Values(Kill{"sigterm", "kill %1", SIGTERM}, Kill{"sighup", "kill -HUP %1", SIGHUP},
+                    Kill{"sigint", "kill -INT %1", SIGINT},
                     // Standard output is no terminal, and so tells nothing
                     // of the foreground.
-                    Kill{"sigterm_with_output_to_a_pipe", "kill %1", "Terminated", "\"$0\" | cat"}),
+                    Kill{"sigterm_with_output_to_a_pipe", "kill %1", SIGTERM, "\"$0\" | cat"}),
     programs::by_name());
 
 struct Holding {
