@@ -14,6 +14,7 @@ import time
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.common.actions import interaction
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
 # Nothing written beside the sources: the module is read afresh each run.
@@ -102,7 +103,7 @@ def pause_takes_a_tap(folder):
         tap(driver, 'schermo')
         ended_by_one_key(driver)
         keep(driver, 'pari-phone')
-        browser.press(driver, Keys.ENTER)
+        tap(driver, 'ricomincia')
         browser.wait_for_state(driver, ('riga',))
         browser.type_line(driver, '4', 'enter')
         browser.wait_for_state(driver, ('tasto',))
@@ -111,13 +112,16 @@ def pause_takes_a_tap(folder):
 
 
 def restart_runs_the_dialogue_again(folder):
-    """At the end "Ricomincia" has the focus; pressed, it starts the program afresh: a screen of
-    its own, and a dialogue that goes as the first did, typed-ahead answers too."""
+    """At the end the focus is on the end's message, and Tab takes it to "Ricomincia"; pressed, it
+    starts the program afresh: a screen of its own, and a dialogue that goes as the first did,
+    typed-ahead answers too."""
     with browser.chromium() as driver:
         first = browser.run_dialogue(driver, browser.file_url(folder / 'planimetro.html'), '1\n4\n')
         expect(first == OPENING + '1\nInserisci lato\n4\nL\'area calcolata e\':16\n', f'the first run: {first!r}')
-        expect(focused(driver) == 'ricomincia', f'the focus is on Ricomincia at the end, not on {focused(driver)!r}')
+        expect(focused(driver) == 'fine', f'the focus is on the end at the end, not on {focused(driver)!r}')
         keep(driver, 'planimetro-end')
+        browser.press(driver, Keys.TAB)
+        expect(focused(driver) == 'ricomincia', f'Tab goes to Ricomincia, not to {focused(driver)!r}')
         browser.press(driver, Keys.ENTER)
         browser.wait_for_state(driver, ('riga',))
         expect(browser.screen(driver) == OPENING, f'the screen starts again: {browser.screen(driver)!r}')
@@ -131,7 +135,7 @@ def restart_runs_the_dialogue_again(folder):
 
 
 def the_enter_that_ends_does_not_restart(folder):
-    """The Enter that ends the dialogue, and one held down after it, do not press Ricomincia."""
+    """The Enter that ends the dialogue, and one held down after it, do not start it again."""
     with browser.chromium() as driver:
         driver.get(browser.file_url(folder / 'planimetro.html'))
         browser.wait_for_state(driver, ('riga',))
@@ -154,7 +158,7 @@ def the_enter_that_ends_does_not_restart(folder):
         expect(browser.state(driver) == 'fine' and waits(driver) == before,
                f'the dialogue stays ended: {browser.state(driver)!r}, {browser.screen(driver)!r}')
         expect(browser.screen(driver).endswith("5\nL'area calcolata e':25\n"), browser.screen(driver))
-        expect(focused(driver) == 'ricomincia', 'Ricomincia has the focus')
+        expect(focused(driver) == 'fine', "the end's message has the focus")
 
 
 def browsers_own(url):
@@ -260,9 +264,187 @@ def fits_a_phone_and_the_dark(folder):
             keep(driver, f'pari-{scheme}')
 
 
+def after_the_end(driver, keys):
+    """Presses each of `keys` at the end of a dialogue, where the focus is, and fails if any of
+    them started the program again or took the result off the screen."""
+    before = browser.screen(driver)
+    count = waits(driver)
+    for key in keys:
+        browser.press(driver, key)
+        time.sleep(0.2)
+    time.sleep(0.3)
+    expect(browser.state(driver) == 'fine' and waits(driver) == count and browser.screen(driver) == before,
+           f'{keys!r} after the end leave it as it was: {browser.state(driver)!r}, {browser.screen(driver)!r}')
+    expect(shown(driver, 'fine') and shown(driver, 'ricomincia'), 'the end and Ricomincia are still shown')
+
+
+def the_result_stays_after_more_keys(folder):
+    """An Enter or a Space after the last answer or after the pause's key (pressed twice, a key
+    that bounces, the habit of the pause) leaves the result on the screen: starting again takes
+    Ricomincia itself, a Tab away or a click."""
+    with browser.chromium() as driver:
+        browser.run_dialogue(driver, browser.file_url(folder / 'planimetro.html'), '1\n4\n')
+        after_the_end(driver, (Keys.ENTER, Keys.SPACE, Keys.ENTER))
+        expect(browser.screen(driver).endswith("4\nL'area calcolata e':16\n"), browser.screen(driver))
+        to_the_pause(driver, browser.file_url(folder / 'pari.html'))
+        browser.press(driver, Keys.ENTER)
+        ended_by_one_key(driver)
+        after_the_end(driver, (Keys.ENTER, Keys.SPACE))
+        expect(browser.screen(driver).endswith('il numero inserito è dispari\n' + PROMPT + '\n'), browser.screen(driver))
+        # The deliberate way: Tab to Ricomincia, and Enter.
+        browser.press(driver, Keys.TAB)
+        expect(focused(driver) == 'ricomincia', f'Tab from the end reaches Ricomincia, not {focused(driver)!r}')
+        browser.press(driver, Keys.ENTER)
+        browser.wait_for_state(driver, ('riga',))
+        expect(not browser.screen(driver).endswith(PROMPT + '\n'), 'Ricomincia pressed starts again')
+
+
+# Which parts of the page are outside the viewport: the terminal's text from offset `da` on (but
+# for its last end of line, which stands after the line), and the elements named, each by its
+# bounding rectangles.
+OUT_OF_VIEW = """
+    const [da, nomi] = arguments;
+    const schermo = document.getElementById('schermo');
+    const range = document.createRange();
+    const walker = document.createTreeWalker(schermo, NodeFilter.SHOW_TEXT);
+    const fine = schermo.textContent.replace(/\\n$/, '').length;
+    let contati = 0, inizio = false, nodo;
+    while ((nodo = walker.nextNode())) {
+        const lunghezza = nodo.data.length;
+        if (!inizio && contati + lunghezza >= da) { range.setStart(nodo, da - contati); inizio = true; }
+        if (contati + lunghezza >= fine) { range.setEnd(nodo, fine - contati); break; }
+        contati += lunghezza;
+    }
+    const fuori = [];
+    const vede = r => r.top >= -0.5 && r.left >= -0.5 && r.bottom <= innerHeight + 0.5 && r.right <= innerWidth + 0.5;
+    if (inizio && da < fine) {
+        for (const r of range.getClientRects()) {
+            if (!vede(r)) fuori.push('text ' + JSON.stringify(range.toString().slice(0, 40)) + ' at ' + Math.round(r.top));
+        }
+    }
+    for (const nome of nomi) {
+        const r = document.getElementById(nome).getBoundingClientRect();
+        if (!vede(r)) fuori.push(nome + ' at ' + Math.round(r.top) + '..' + Math.round(r.bottom));
+    }
+    return fuori.length ? fuori.concat(['viewport ' + innerWidth + 'x' + innerHeight]) : [];
+"""
+
+
+def in_view(driver, since, elements, what):
+    outside = driver.execute_script(OUT_OF_VIEW, since, elements)
+    expect(outside == [], f'{what}: out of view: {outside}')
+
+
+def held_in_view(driver, url, typed, ending):
+    """Holds a dialogue, and at each wait sees what the program wrote since the last one (the
+    echo of the answer with it) and the line to type in within the viewport; at the end the
+    last line, the end's message and Ricomincia."""
+    driver.get(url)
+    since = 0
+    while True:
+        now = browser.wait_for_state(driver, ('riga', 'tasto', 'fine'))
+        count = waits(driver)
+        if now == 'fine':
+            text = browser.screen(driver)
+            in_view(driver, text.rstrip('\n').rfind('\n') + 1, ['fine', 'ricomincia'], 'at the end')
+            keep(driver, ending)
+            return
+        in_view(driver, since, ['risposta'], f'at wait {count}')
+        if now == 'tasto':
+            keep(driver, ending.replace('end', 'pause'))
+        since = len(browser.screen(driver))
+        if now == 'tasto':
+            browser.press(driver, 'x')
+        else:
+            line, typed = typed.split('\n', 1)
+            browser.type_line(driver, line, 'enter')
+        browser.wait_for(driver, 'the page to take what was typed',
+                         lambda d: waits(d) != count or browser.state(d) == 'fine')
+
+
+def prompts_and_the_line_stay_in_view(folder):
+    """On a phone with its keyboard open (a 360 by 340 view) every new prompt and the line to type
+    in are in view when the program waits, the pause's prompt too, and the result at the end; on
+    a desktop, Enter held at a prompt keeps the line in view."""
+    with browser.chromium(width=360, height=340, mobile=True) as driver:
+        held_in_view(driver, browser.file_url(folder / 'planimetro.html'), '2\n3\n5\n', 'planimetro-phone-end')
+        held_in_view(driver, browser.file_url(folder / 'pari.html'), '7\n', 'pari-phone-end')
+    with browser.chromium(width=800, height=600) as driver:
+        driver.get(browser.file_url(folder / 'planimetro.html'))
+        browser.wait_for_state(driver, ('riga',))
+        for _ in range(40):
+            count, since = waits(driver), len(browser.screen(driver))
+            browser.press(driver, Keys.ENTER)
+            browser.wait_for(driver, 'the next wait', lambda d: waits(d) != count)
+        in_view(driver, since, ['risposta'], 'after 40 Enters at the menu')
+
+
+def lines(text):
+    return text.splitlines(keepends=True)
+
+
+def nodes(driver):
+    """The live region's child nodes: each one's type and text."""
+    return driver.execute_script(
+        "return [...document.getElementById('schermo').childNodes].map(n => [n.nodeType, n.textContent])")
+
+
+def the_live_region_gets_whole_lines(folder):
+    """The live region gets whole lines, each a node of its own, as it is complete, and a prompt
+    with no end of line when the program waits at it: a screen reader reads each line once and
+    whole, the verdict too, not letter by letter."""
+    with browser.chromium() as driver:
+        to_the_pause(driver, browser.file_url(folder / 'pari.html'))
+        for when in ('at the pause', 'at the end'):
+            shown_nodes = nodes(driver)
+            expect(shown_nodes == [[3, line] for line in lines(browser.screen(driver))],
+                   f'{when}, one text node a line: {shown_nodes}')
+            browser.press(driver, 'x')
+            browser.wait_for_state(driver, ('fine',))
+        screen = browser.run_dialogue(driver, browser.file_url(folder / 'planimetro.html'), '2 3\n5\n')
+        expect(nodes(driver) == [[3, line] for line in lines(screen)], f'planimetro: {nodes(driver)}')
+
+
+def typing_reaches_the_line_after_a_click_or_tab(folder):
+    """Keys typed while the program waits for a line reach it wherever the focus went: after a
+    click on the text, and after Tab took the focus to the link."""
+    with browser.chromium() as driver:
+        driver.get(browser.file_url(folder / 'planimetro.html'))
+        browser.wait_for_state(driver, ('riga',))
+        driver.find_element('id', 'schermo').click()
+        expect(focused(driver) != 'risposta', 'the click took the focus from the line')
+        count = waits(driver)
+        browser.press(driver, '1')
+        browser.press(driver, Keys.ENTER)
+        browser.wait_for(driver, 'the answer typed after a click', lambda d: waits(d) != count)
+        expect(browser.screen(driver) == OPENING + '1\nInserisci lato\n', browser.screen(driver))
+        ActionChains(driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+        expect(focused(driver) != 'risposta', 'Shift+Tab took the focus from the line')
+        browser.press(driver, '4')
+        browser.press(driver, Keys.ENTER)
+        browser.wait_for_state(driver, ('fine',))
+        expect(browser.screen(driver) == OPENING + "1\nInserisci lato\n4\nL'area calcolata e':16\n",
+               browser.screen(driver))
+
+
+def ctrl_d_ends_the_input_in_either_case(folder):
+    """Ctrl-D ends the input whether the letter comes small or capital (Shift or Caps Lock held):
+    at pari's empty line, the number is 0 and even."""
+    for letter in ('d', 'D'):
+        with browser.chromium() as driver:
+            driver.get(browser.file_url(folder / 'pari.html'))
+            browser.wait_for_state(driver, ('riga',))
+            ActionChains(driver).key_down(Keys.CONTROL).send_keys(letter).key_up(Keys.CONTROL).perform()
+            browser.wait_for_state(driver, ('tasto',), timeout=5)
+            expect(browser.screen(driver).endswith('0\nil numero inserito è pari\n' + PROMPT),
+                   f'Ctrl-{letter}: {browser.screen(driver)!r}')
+
+
 CHECKS = {check.__name__: check for check in (
     pause_takes_one_key, pause_takes_a_tap, restart_runs_the_dialogue_again, the_enter_that_ends_does_not_restart,
-    asks_nothing_of_the_network, works_offline_once_served, fits_a_phone_and_the_dark)}
+    asks_nothing_of_the_network, works_offline_once_served, fits_a_phone_and_the_dark,
+    the_result_stays_after_more_keys, prompts_and_the_line_stay_in_view, the_live_region_gets_whole_lines,
+    typing_reaches_the_line_after_a_click_or_tab, ctrl_d_ends_the_input_in_either_case)}
 
 
 def main():
