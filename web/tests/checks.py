@@ -329,6 +329,17 @@ OUT_OF_VIEW = """
     return fuori.length ? fuori.concat(['viewport ' + innerWidth + 'x' + innerHeight]) : [];
 """
 
+# How many rows of the screen the text `arguments[0]` takes, at the screen's end.
+PROMPT_ROWS = """
+    const schermo = document.getElementById('schermo');
+    const nodo = schermo.lastChild;
+    const da = nodo.data.lastIndexOf(arguments[0]);
+    const range = document.createRange();
+    range.setStart(nodo, da);
+    range.setEnd(nodo, da + arguments[0].length);
+    return new Set([...range.getClientRects()].filter(r => r.width > 0).map(r => Math.round(r.bottom))).size;
+"""
+
 
 def in_view(driver, since, elements, what):
     outside = driver.execute_script(OUT_OF_VIEW, since, elements)
@@ -352,6 +363,8 @@ def held_in_view(driver, url, typed, ending):
         in_view(driver, since, ['risposta'], f'at wait {count}')
         if now == 'tasto':
             keep(driver, ending.replace('end', 'pause'))
+            rows = driver.execute_script(PROMPT_ROWS, PROMPT.rstrip())
+            expect(rows == 1, f"the pause's prompt stands whole on one row, not on {rows}")
         since = len(browser.screen(driver))
         if now == 'tasto':
             browser.press(driver, 'x')
