@@ -453,11 +453,48 @@ def ctrl_d_ends_the_input_in_either_case(folder):
                    f'Ctrl-{letter}: {browser.screen(driver)!r}')
 
 
+def paste(driver, text, into_the_line):
+    """Pastes `text` as a user does: copied from a text area of the test's own with Ctrl-A and
+    Ctrl-C, then Ctrl-V into the line, or where the focus fell when the text area went."""
+    driver.execute_script("const t = document.createElement('textarea'); t.id = 'appunti'; t.value = arguments[0];"
+                          "document.body.append(t);", text)
+    driver.find_element('id', 'appunti').click()
+    ActionChains(driver).key_down(Keys.CONTROL).send_keys('a').send_keys('c').key_up(Keys.CONTROL).perform()
+    driver.execute_script("document.getElementById('appunti').remove()")
+    if into_the_line:
+        browser.answer(driver).click()
+    ActionChains(driver).key_down(Keys.CONTROL).send_keys('v').key_up(Keys.CONTROL).perform()
+
+
+def pasted_lines_are_echoed_as_lines(folder):
+    """Lines pasted at once are typed lines, as at a terminal: each is echoed on a line of its own
+    and read in turn, and what follows the last end of line stays in the line to be finished."""
+    with browser.chromium() as driver:
+        driver.get(browser.file_url(folder / 'planimetro.html'))
+        browser.wait_for_state(driver, ('riga',))
+        paste(driver, '2\n3\n5\n', into_the_line=True)
+        browser.wait_for_state(driver, ('fine',))
+        expect(browser.screen(driver) == OPENING + "2\n3\n5\nInserisci base\nInserisci altezza\nL'area calcolata e':7.5\n",
+               f'three lines pasted: {browser.screen(driver)!r}')
+        driver.get(browser.file_url(folder / 'planimetro.html'))
+        browser.wait_for_state(driver, ('riga',))
+        count = waits(driver)
+        paste(driver, '1\n4', into_the_line=False)
+        browser.wait_for(driver, 'the next wait', lambda d: waits(d) != count)
+        value = browser.answer(driver).get_attribute('value')
+        expect(value == '4', f'what came after the end of line waits in the line: {value!r}')
+        browser.press(driver, Keys.ENTER)
+        browser.wait_for_state(driver, ('fine',))
+        expect(browser.screen(driver) == OPENING + "1\nInserisci lato\n4\nL'area calcolata e':16\n",
+               f'a line and a half pasted: {browser.screen(driver)!r}')
+
+
 CHECKS = {check.__name__: check for check in (
     pause_takes_one_key, pause_takes_a_tap, restart_runs_the_dialogue_again, the_enter_that_ends_does_not_restart,
     asks_nothing_of_the_network, works_offline_once_served, fits_a_phone_and_the_dark,
     the_result_stays_after_more_keys, prompts_and_the_line_stay_in_view, the_live_region_gets_whole_lines,
-    typing_reaches_the_line_after_a_click_or_tab, ctrl_d_ends_the_input_in_either_case)}
+    typing_reaches_the_line_after_a_click_or_tab, ctrl_d_ends_the_input_in_either_case,
+    pasted_lines_are_echoed_as_lines)}
 
 
 def main():
