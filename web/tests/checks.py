@@ -5,10 +5,13 @@
 Usage: checks.py CHECK FOLDER   (FOLDER: the pages' folder, as the zip holds it)
 With SCREENSHOTS=DIR in the environment, each check keeps pictures of the pages it saw there."""
 
+import functools
+import http.server
 import json
 import os
 import pathlib
 import sys
+import threading
 import time
 
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
@@ -489,12 +492,45 @@ def pasted_lines_are_echoed_as_lines(folder):
                f'a line and a half pasted: {browser.screen(driver)!r}')
 
 
+class _Forbidding(http.server.SimpleHTTPRequestHandler):
+    """A web space whose rules forbid every script."""
+
+    def end_headers(self):
+        self.send_header('Content-Security-Policy', "script-src 'none'")
+        super().end_headers()
+
+    def log_message(self, *args):
+        pass
+
+
+def says_why_when_its_script_cannot_run(folder):
+    """Served where the site's rules forbid inline scripts, a page says in itself why the program
+    does not start; where its script runs, that word is gone."""
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(_Forbidding, directory=str(folder)))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    try:
+        with browser.chromium() as driver:
+            for page in ('planimetro.html', 'pari.html'):
+                driver.get(f'http://127.0.0.1:{server.server_address[1]}/{page}')
+                time.sleep(0.5)
+                notices = driver.find_elements('id', 'senzascript')
+                expect(notices and notices[0].is_displayed() and 'script' in notices[0].text,
+                       f'{page} forbidden its script says why: {[n.text for n in notices]}')
+                keep(driver, page.replace('.html', '-no-script'))
+                driver.get(browser.file_url(folder / page))
+                browser.wait_for_state(driver, ('riga',))
+                expect(driver.find_elements('id', 'senzascript') == [], f'{page} with its script says nothing of it')
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
 CHECKS = {check.__name__: check for check in (
     pause_takes_one_key, pause_takes_a_tap, restart_runs_the_dialogue_again, the_enter_that_ends_does_not_restart,
     asks_nothing_of_the_network, works_offline_once_served, fits_a_phone_and_the_dark,
     the_result_stays_after_more_keys, prompts_and_the_line_stay_in_view, the_live_region_gets_whole_lines,
     typing_reaches_the_line_after_a_click_or_tab, ctrl_d_ends_the_input_in_either_case,
-    pasted_lines_are_echoed_as_lines)}
+    pasted_lines_are_echoed_as_lines, says_why_when_its_script_cannot_run)}
 
 
 def main():
