@@ -525,12 +525,63 @@ def says_why_when_its_script_cannot_run(folder):
         server.server_close()
 
 
+def gives_the_browser_its_icons(folder):
+    """Each page carries in itself its program's icons, for the browser's tab and for a phone's
+    home screen, pictures the browser can draw, and a theme colour; served, no page asks for
+    /favicon.ico or an apple-touch-icon."""
+    asked = []
+
+    class Recording(http.server.SimpleHTTPRequestHandler):
+        def do_GET(self):
+            asked.append(self.path)
+            super().do_GET()
+
+        def log_message(self, *args):
+            pass
+
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(Recording, directory=str(folder)))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    icons = {}
+    try:
+        with browser.chromium() as driver:
+            for page in ('index.html', 'planimetro.html', 'pari.html'):
+                driver.get(f'http://127.0.0.1:{server.server_address[1]}/{page}')
+                facts = driver.execute_async_script("""
+                    const done = arguments[arguments.length - 1];
+                    const link = rel => document.querySelector(`link[rel="${rel}"]`);
+                    const size = href => new Promise(ready => {
+                        const picture = new Image();
+                        picture.onload = () => ready([picture.naturalWidth, picture.naturalHeight]);
+                        picture.onerror = () => ready(null);
+                        picture.src = href;
+                    });
+                    const icon = link('icon'), touch = link('apple-touch-icon');
+                    const theme = document.querySelector('meta[name="theme-color"]');
+                    Promise.all([icon && size(icon.href), touch && size(touch.href)]).then(sizes => done({
+                        icon: icon && icon.href, touch: touch && touch.href, sizes: sizes,
+                        theme: theme && theme.content}));""")
+                expect((facts['icon'] or '').startswith('data:image/svg+xml') and facts['sizes'][0],
+                       f"{page}: an SVG icon inline that draws: {str(facts)[:200]}")
+                expect((facts['touch'] or '').startswith('data:image/png') and facts['sizes'][1] == [180, 180],
+                       f"{page}: a 180-pixel PNG for the home screen inline: {str(facts)[:200]}")
+                expect(facts['theme'] == '#0b57d0', f"{page}: the app's theme colour: {facts['theme']!r}")
+                icons[page] = facts['icon']
+                time.sleep(0.5)
+    finally:
+        server.shutdown()
+        server.server_close()
+    expect(icons['planimetro.html'] != icons['pari.html'], 'each program has its own icon')
+    expect(icons['index.html'] == icons['planimetro.html'], "the index has the folder's icon, planimetro's")
+    stray = [path for path in asked if 'favicon' in path or 'apple-touch' in path]
+    expect(stray == [], f'the pages ask for no icon of their own: {stray}')
+
+
 CHECKS = {check.__name__: check for check in (
     pause_takes_one_key, pause_takes_a_tap, restart_runs_the_dialogue_again, the_enter_that_ends_does_not_restart,
     asks_nothing_of_the_network, works_offline_once_served, fits_a_phone_and_the_dark,
     the_result_stays_after_more_keys, prompts_and_the_line_stay_in_view, the_live_region_gets_whole_lines,
     typing_reaches_the_line_after_a_click_or_tab, ctrl_d_ends_the_input_in_either_case,
-    pasted_lines_are_echoed_as_lines, says_why_when_its_script_cannot_run)}
+    pasted_lines_are_echoed_as_lines, says_why_when_its_script_cannot_run, gives_the_browser_its_icons)}
 
 
 def main():
