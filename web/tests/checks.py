@@ -29,6 +29,10 @@ OPENING = ("Benvenuto\nQuesto proramma calcola l'area di figure geometriche\n"
            "Digita 1 se vuoi calcolare l'area di un quadrato\nDigita 2 se vuoi calcolare l'area di un triangolo\n")
 
 
+# Longer than the page's time of a double tap, after which Ricomincia takes a press.
+DELIBERATE = 1.0
+
+
 class Failed(Exception):
     pass
 
@@ -106,6 +110,7 @@ def pause_takes_a_tap(folder):
         tap(driver, 'schermo')
         ended_by_one_key(driver)
         keep(driver, 'pari-phone')
+        time.sleep(DELIBERATE)
         tap(driver, 'ricomincia')
         browser.wait_for_state(driver, ('riga',))
         browser.type_line(driver, '4', 'enter')
@@ -123,6 +128,7 @@ def restart_runs_the_dialogue_again(folder):
         expect(first == OPENING + '1\nInserisci lato\n4\nL\'area calcolata e\':16\n', f'the first run: {first!r}')
         expect(focused(driver) == 'fine', f'the focus is on the end at the end, not on {focused(driver)!r}')
         keep(driver, 'planimetro-end')
+        time.sleep(DELIBERATE)
         browser.press(driver, Keys.TAB)
         expect(focused(driver) == 'ricomincia', f'Tab goes to Ricomincia, not to {focused(driver)!r}')
         browser.press(driver, Keys.ENTER)
@@ -284,7 +290,8 @@ def after_the_end(driver, keys):
 def the_result_stays_after_more_keys(folder):
     """An Enter or a Space after the last answer or after the pause's key (pressed twice, a key
     that bounces, the habit of the pause) leaves the result on the screen: starting again takes
-    Ricomincia itself, a Tab away or a click."""
+    Ricomincia itself, a Tab away or a click. On a phone, the second tap of a double tap that
+    ends the pause, landing on Ricomincia where the line was, does not press it."""
     with browser.chromium() as driver:
         browser.run_dialogue(driver, browser.file_url(folder / 'planimetro.html'), '1\n4\n')
         after_the_end(driver, (Keys.ENTER, Keys.SPACE, Keys.ENTER))
@@ -295,11 +302,26 @@ def the_result_stays_after_more_keys(folder):
         after_the_end(driver, (Keys.ENTER, Keys.SPACE))
         expect(browser.screen(driver).endswith('il numero inserito è dispari\n' + PROMPT + '\n'), browser.screen(driver))
         # The deliberate way: Tab to Ricomincia, and Enter.
+        time.sleep(DELIBERATE)
         browser.press(driver, Keys.TAB)
         expect(focused(driver) == 'ricomincia', f'Tab from the end reaches Ricomincia, not {focused(driver)!r}')
         browser.press(driver, Keys.ENTER)
         browser.wait_for_state(driver, ('riga',))
         expect(not browser.screen(driver).endswith(PROMPT + '\n'), 'Ricomincia pressed starts again')
+    with browser.chromium(width=360, height=340, mobile=True) as driver:
+        to_the_pause(driver, browser.file_url(folder / 'pari.html'))
+        tap(driver, 'risposta')
+        ended_by_one_key(driver)
+        before, ended = browser.screen(driver), time.monotonic()
+        tap(driver, 'ricomincia')
+        tapped = time.monotonic() - ended
+        expect(tapped < 0.5, f'the second tap came {tapped:.2f} s after the end, too late to be one of a double tap')
+        time.sleep(0.3)
+        expect(browser.state(driver) == 'fine' and browser.screen(driver) == before,
+               f'a double tap at the pause leaves the end: {browser.state(driver)!r}, {browser.screen(driver)!r}')
+        time.sleep(DELIBERATE)
+        tap(driver, 'ricomincia')
+        browser.wait_for_state(driver, ('riga',))
 
 
 # Which parts of the page are outside the viewport: the terminal's text from offset `da` on (but
