@@ -36,8 +36,11 @@ function(planimetro_pari_web_page name description)
     add_custom_command(OUTPUT ${page}
         COMMAND ${CMAKE_COMMAND} -DMODULE=$<TARGET_FILE:${name}> -DPAGE=${page} -DNAME=${name}
             "-DDESCRIPTION=${description}" -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/pagina.html.in
-            -P ${PROJECT_SOURCE_DIR}/web/inline-page.cmake
+            -DICONS=${PROJECT_SOURCE_DIR}/icons -DRSVG_CONVERT=${PLANIMETRO_PARI_RSVG_CONVERT}
+            -DWORK=${CMAKE_CURRENT_BINARY_DIR} -P ${PROJECT_SOURCE_DIR}/web/inline-page.cmake
         DEPENDS ${name} ${PROJECT_SOURCE_DIR}/web/pagina.html.in ${PROJECT_SOURCE_DIR}/web/inline-page.cmake
+            ${PROJECT_SOURCE_DIR}/web/icon-links.cmake ${PROJECT_SOURCE_DIR}/icons/${name}.svg
+            ${PROJECT_SOURCE_DIR}/icons/16/${name}.svg
         VERBATIM)
     add_custom_target(${name}_page ALL DEPENDS ${page})
     set_property(GLOBAL APPEND PROPERTY PLANIMETRO_PARI_WEB_PAGES ${page})

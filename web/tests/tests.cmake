@@ -34,7 +34,10 @@ endforeach()
 # the test's environment keeps a picture of each page there.
 foreach(check pause_takes_one_key pause_takes_a_tap restart_runs_the_dialogue_again
         the_enter_that_ends_does_not_restart asks_nothing_of_the_network works_offline_once_served
-        fits_a_phone_and_the_dark)
+        fits_a_phone_and_the_dark the_result_stays_after_more_keys prompts_and_the_line_stay_in_view
+        the_live_region_gets_whole_lines typing_reaches_the_line_after_a_click_or_tab
+        ctrl_d_ends_the_input_in_either_case pasted_lines_are_echoed_as_lines
+        says_why_when_its_script_cannot_run gives_the_browser_its_icons)
     add_test(NAME web.${check} COMMAND ${PLANIMETRO_PARI_WEB_PYTHON} ${web_dir}/checks.py ${check}
         ${PLANIMETRO_PARI_WEB_FOLDER})
     set_tests_properties(web.${check} PROPERTIES LABELS web TIMEOUT 120 ENVIRONMENT "${browser_env}")
