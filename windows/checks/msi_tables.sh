@@ -45,6 +45,7 @@ expect "the properties" "ALLUSERS	1
 ARPPRODUCTICON	planimetro.ico
 ARPNOMODIFY	1
 ARPNOREPAIR	1
+REBOOT	ReallySuppress
 Manufacturer	$publisher
 ProductLanguage	1040
 ProductCode	$(uuid5 "ProductCode $version")

@@ -10,7 +10,7 @@ wine_prefix
 readme=$(tr '\n' ' ' <"$source/README.md")
 upgrade=$(grep -o '`msiexec /i [^`]*/norestart[^`]*`' <<<"$readme" | tr -d '`' | head -n 1)
 [ -n "$upgrade" ] || { echo "the README gives IT no msiexec /i line with /norestart" >&2; exit 1; }
-grep -q 'status 3010' <<<"$readme" || { echo "the README does not say what status 3010 means" >&2; exit 1; }
+grep -q '^- `3010`: ' "$source/README.md" || { echo "the README does not say what status 3010 means" >&2; exit 1; }
 msi_install_fresh "$msi"
 make_msi "$raised" "$PWD/$scratch/planimetro-pari-$raised-win64.msi"
 raised_code=$(property "$scratch/planimetro-pari-$raised-win64.msi" ProductCode)
