@@ -2,7 +2,8 @@
 # Makes the Windows Installer package, with msitools' wixl, from windows/planimetro-pari.wxs,
 # and then its summary information with msibuild. Included by windows-packages.cmake, or run as
 # `cmake -DWIXL=… -DMSIBUILD=… -DWXS=… -DVERSION=… -DPUBLISHER=… -DSTAGING=… -DICONS=… -DTIME=…
-# -DOUTFILE=… [-DSIGN_OSSLSIGNCODE=… -DSIGN_PKCS12=… -DSIGN_PASSWORD_FILE=… -DSIGN_NAME=…]
+# -DOUTFILE=… [-DSIGN_OSSLSIGNCODE=… -DSIGN_OPENSSL=… -DSIGN_PKCS12=… -DSIGN_PASSWORD_FILE=…
+# -DSIGN_TIMESTAMP_URL=… -DSIGN_NAME=…]
 # -P windows-msi.cmake`. STAGING holds the installed files, dated at the release;
 # TIME is the release, in seconds since 1970, as SOURCE_DATE_EPOCH.
 #
