@@ -23,7 +23,7 @@ run() {
 expect_whole() {
     expect "installed files, round $1" $'LEGGIMI.txt\ncopyright.txt\ndisinstalla.exe\npari.exe\nplanimetro.exe' \
         "$(LC_ALL=C ls "$(unix_installed)" 2>/dev/null)"
-    expect "Start-menu entries, round $1" $'Pari.lnk\nPlanimetro.lnk' "$(LC_ALL=C ls "$(unix_menu)" 2>/dev/null)"
+    expect "Start-menu entries, round $1" "$installer_menu" "$(LC_ALL=C ls "$(unix_menu)" 2>/dev/null)"
     expect "the uninstall entry's folder, round $1" "$installed" "$(registry_value InstallLocation)"
 }
 fresh_wine_prefix
