@@ -4,7 +4,8 @@
 ; and an entry among the installed programs with an uninstaller that removes all of it. /S
 ; installs and uninstalls silently. makensis is given VERSION, PUBLISHER, COPYRIGHT_YEAR, STAGING (the folder that holds
 ; the files), ICONS (the folder of the icons) and OUTFILE; PRODUCT, the file that defines the
-; names and descriptions (SUITE, PLANIMETRO_NAME, PARI_DESCRIPTION…); UNINSTALLER, the uninstaller's
+; names and descriptions (SUITE, PLANIMETRO_NAME, PARI_DESCRIPTION…); LICENCE, the licence page's
+; text; UNINSTALLER, the uninstaller's
 ; file; and LEGGIMI, the list of LEGGIMI.txt's pieces (windows-installer.cmake). Made in two
 ; passes: with UNINSTALLER_PASS defined, makensis writes the uninstaller alone to UNINSTALLER,
 ; with version information and an icon of its own, and OUTFILE is thrown away; then the
@@ -92,7 +93,7 @@ CompletedText "Disinstallazione completata"
 !define MUI_LICENSEPAGE_TEXT_TOP "Premi PagGiù per leggere il resto del testo."
 !define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
 !define MUI_LICENSEPAGE_TEXT_BOTTOM "I programmi si possono copiare e distribuire con la licenza MIT, senza garanzia."
-!insertmacro MUI_PAGE_LICENSE "${STAGING}\copyright.txt"
+!insertmacro MUI_PAGE_LICENSE "${LICENCE}"
 !insertmacro MUI_PAGE_DIRECTORY
 !define MUI_INSTFILESPAGE_ABORTHEADER_TEXT "Installazione interrotta"
 !define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "$Open era aperto: nulla è stato sostituito."
