@@ -9,7 +9,7 @@ set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack-project.cmake)
 
 set(CPACK_PACKAGE_NAME ${PLANIMETRO_PARI_PACKAGE_NAME})
 set(CPACK_PACKAGE_VENDOR ${PLANIMETRO_PARI_PUBLISHER})
-set(CPACK_PACKAGE_CONTACT "The planimetro-pari developers <developers@planimetro-pari.example.org>")
+set(CPACK_PACKAGE_CONTACT "${PLANIMETRO_PARI_PRODUCT_holder_en} <developers@planimetro-pari.example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Italian console programs: ${PLANIMETRO_PARI_PRODUCT_planimetro_what_en} and ${PLANIMETRO_PARI_PRODUCT_pari_what_en}")
 set(CPACK_STRIP_FILES ON)
