@@ -13,11 +13,17 @@ install=$(sed -n 's/^    \(.*-setup\.exe .*\)/\1/p' <<<"$leggimi")
 uninstall=$(sed -n 's/^    \(.*disinstalla\.exe.*\)/\1/p' <<<"$leggimi")
 [ -n "$install" ] || { echo "LEGGIMI.txt gives no command that installs by the installer" >&2; exit 1; }
 [ -n "$uninstall" ] || { echo "LEGGIMI.txt gives no command that uninstalls" >&2; exit 1; }
-# run LINE: LINE run as it stands, and waited for; its status.
+# run LINE: LINE run as it stands and waited for, as a deployment tool does, in the odd rounds;
+# in the even ones, as a line of a script that cmd runs, which ends with the line's status.
 run() {
     local status=0
-    "$WINE" "$COMMAND_LINE" "$1" 2>/dev/null || status=$?
-    expect "the status of \"$1\"" 0 "$status"
+    if ((round % 2)); then
+        "$WINE" "$COMMAND_LINE" "$1" 2>/dev/null || status=$?
+    else
+        printf '@echo off\r\n%s\r\nexit /b %%ERRORLEVEL%%\r\n' "$1" >"$scratch/commands.cmd"
+        "$WINE" cmd /c "${scratch//\//\\}\\commands.cmd" 2>/dev/null || status=$?
+    fi
+    expect "the status of \"$1\"$( ((round % 2)) || echo ' in a script')" 0 "$status"
 }
 # expect_whole ROUND: every file, Start-menu entry and the uninstall entry of an installation.
 expect_whole() {
@@ -27,6 +33,7 @@ expect_whole() {
     expect "the uninstall entry's folder, round $1" "$installed" "$(registry_value InstallLocation)"
 }
 fresh_wine_prefix
+round=0
 run "$install"
 expect_whole 0
 for round in 1 2 3 4 5 6 7 8 9 10; do
