@@ -1,18 +1,28 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The yellow square and trays of the icons lie on the pixel grid at each size that has a drawing
-# of its own, 16, 24, 32 and 48 pixels: no pixel of theirs blurs into the blue or the red.
+# of its own, 16, 20, 24, 32, 40 and 48 pixels: no pixel of theirs blurs into the blue or the
+# red; no icon's outline, pari's too, blurs into half transparency at those sizes; and pari's
+# small dots are round, no "+".
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 declare -A background=([planimetro]=1d4f91 [installa]=1d4f91 [disinstalla]=8e2424)
 status=0
-for icon in planimetro installa disinstalla; do
+for icon in planimetro pari installa disinstalla; do
     mkdir "$SCRATCH/$icon"
     icotool -x -o "$SCRATCH/$icon" "windows/icons/$icon.ico"
     images=()
-    for size in 16 24 32 48; do
+    for size in 16 20 24 32 40 48; do
         images+=("$SCRATCH/$icon/${icon}_"*"_${size}x${size}x32.png")
     done
-    { [ "${#images[@]}" = 4 ] && [ -e "${images[3]}" ]; } || { echo "$icon.ico lacks a size: ${images[*]}" >&2; exit 1; }
-    /usr/bin/python3 machinery/lib/yellow-edges.py "${background[$icon]}" "${images[@]}" || status=1
+    { [ "${#images[@]}" = 6 ] && [ -e "${images[5]}" ]; } || { echo "$icon.ico lacks a size: ${images[*]}" >&2; exit 1; }
+    # The rounded corners' pixels alone are half transparent: some 1 % of an image drawn for its
+    # size, 9 to 17 % of one scaled from another size's drawing.
+    /usr/bin/python3 machinery/lib/half-transparent.py 3 "${images[@]}" || status=1
+    # pari's dots are round, and blend at every size, but none reads as a cross.
+    if [ "$icon" = pari ]; then
+        /usr/bin/python3 machinery/lib/round-dots.py ffffff "${images[@]}" || status=1
+    else
+        /usr/bin/python3 machinery/lib/yellow-edges.py "${background[$icon]}" "${images[@]}" || status=1
+    fi
 done
 exit $status

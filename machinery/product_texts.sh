@@ -3,7 +3,9 @@
 # What the programs are called and who makes them is written once, in product/product.txt: the
 # places the build makes from it say none of it themselves, and every other place says it as
 # it stands there. A change in one place alone fails, planted in copies of the tree: in a menu
-# entry, in product.txt alone, in Debian's copyright, and a text written back into the installer.
+# entry, in product.txt alone, in Debian's copyright, a text written back into the installer,
+# the name spelled otherwise in LEGGIMI and in the web manifest, and a notice that no longer
+# says the licence's text follows.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 /usr/bin/python3 machinery/lib/product-texts.py . >"$SCRATCH/found.txt" ||
     { cat "$SCRATCH/found.txt"; echo "the product's texts differ from product/product.txt" >&2; exit 1; }
@@ -12,7 +14,7 @@
 planted() {
     local tree=$SCRATCH/$1
     mkdir -p "$tree"
-    git ls-files -z product desktop debian windows web area-calculator parity-checker CMakeLists.txt |
+    git ls-files -z product desktop debian windows web area-calculator parity-checker CMakeLists.txt LICENSE |
         xargs -0 cp --parents -t "$tree"
     sed -i "$3" "$tree/$2"
     ! cmp -s "$2" "$tree/$2" || { echo "the fault '$3' changed nothing in $2" >&2; exit 1; }
@@ -29,3 +31,11 @@ planted debian_copyright debian/copyright 's/^Comment: planimetro, an area calcu
     "debian/copyright: what the programs are"
 planted installer windows/installer.nsi 's/"${PARI_DESCRIPTION}"/"Dice se un numero intero è pari o dispari"/' \
     "windows/installer.nsi: says Dice se un numero intero è pari o dispari itself"
+planted leggimi_menu_folder windows/LEGGIMI.txt.in \
+    's/la cartella "@PLANIMETRO_PARI_PRODUCT_suite@" ha tre voci/la cartella "planimetro \& pari" ha tre voci/' \
+    "windows/LEGGIMI.txt.in: says planimetro & pari, which product/product.txt spells planimetro e pari"
+planted manifest_short_name web/manifest.webmanifest.in \
+    's/"short_name": "@PLANIMETRO_PARI_PRODUCT_suite@"/"short_name": "Planimetro e pari"/' \
+    "web/manifest.webmanifest.in: says Planimetro e pari, which product/product.txt spells planimetro e pari"
+planted licence_follows product/copyright 's/licence (Expat), whose text follows\./licence (Expat)./' \
+    "product/copyright: that the licence's text follows is not"

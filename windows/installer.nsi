@@ -1,10 +1,11 @@
 ; SPDX-License-Identifier: MIT
 ; The Windows installer, in Italian: the programs, LEGGIMI.txt and the copyright text under
-; Program Files, a Start-menu folder with an entry for each program, and an entry among the
-; installed programs with an uninstaller that removes all of it. /S installs and uninstalls
-; silently. makensis is given VERSION, PUBLISHER, COPYRIGHT_YEAR, STAGING (the folder that holds
+; Program Files, a Start-menu folder with an entry for each program and one for LEGGIMI.txt,
+; and an entry among the installed programs with an uninstaller that removes all of it. /S
+; installs and uninstalls silently. makensis is given VERSION, PUBLISHER, COPYRIGHT_YEAR, STAGING (the folder that holds
 ; the files), ICONS (the folder of the icons) and OUTFILE; PRODUCT, the file that defines the
-; names and descriptions (SUITE, PLANIMETRO_NAME, PARI_DESCRIPTION…); UNINSTALLER, the uninstaller's
+; names and descriptions (SUITE, PLANIMETRO_NAME, PARI_DESCRIPTION…); LICENCE, the licence page's
+; text; UNINSTALLER, the uninstaller's
 ; file; and LEGGIMI, the list of LEGGIMI.txt's pieces (make-installer.cmake). Made in two
 ; passes: with UNINSTALLER_PASS defined, makensis writes the uninstaller alone to UNINSTALLER,
 ; with version information and an icon of its own, and OUTFILE is thrown away; then the
@@ -92,7 +93,7 @@ CompletedText "Disinstallazione completata"
 !define MUI_LICENSEPAGE_TEXT_TOP "Premi PagGiù per leggere il resto del testo."
 !define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
 !define MUI_LICENSEPAGE_TEXT_BOTTOM "I programmi si possono copiare e distribuire con la licenza MIT, senza garanzia."
-!insertmacro MUI_PAGE_LICENSE "${STAGING}\copyright.txt"
+!insertmacro MUI_PAGE_LICENSE "${LICENCE}"
 !insertmacro MUI_PAGE_DIRECTORY
 !define MUI_INSTFILESPAGE_ABORTHEADER_TEXT "Installazione interrotta"
 !define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "$Open era aperto: nulla è stato sostituito."
@@ -176,6 +177,7 @@ Section "Uninstall"
     Call un.ProgramsClosed
     Delete "${MENU_FOLDER}\${PLANIMETRO_NAME}.lnk"
     Delete "${MENU_FOLDER}\${PARI_NAME}.lnk"
+    Delete "${MENU_FOLDER}\LEGGIMI.lnk"
     RMDir "${MENU_FOLDER}"
     Delete "$INSTDIR\planimetro.exe"
     Delete "$INSTDIR\pari.exe"
@@ -306,6 +308,9 @@ Section
         SW_SHOWNORMAL "" "${PLANIMETRO_DESCRIPTION}"
     CreateShortcut "${MENU_FOLDER}\${PARI_NAME}.lnk" "$INSTDIR\pari.exe" "" "$INSTDIR\pari.exe" 0 SW_SHOWNORMAL "" \
         "${PARI_DESCRIPTION}"
+    ; As the MSI's folder has it: the text, in whatever opens a .txt, with that program's icon.
+    CreateShortcut "${MENU_FOLDER}\LEGGIMI.lnk" "$INSTDIR\LEGGIMI.txt" "" "" 0 SW_SHOWNORMAL "" \
+        "Che cosa fanno ${NAME} e come si usano"
 
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${NAME}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"

@@ -3,9 +3,11 @@
 
 Usage: product-texts.py ROOT
 The places the build makes from product.txt (the Windows resources, installer and MSI, the
-web pages, the programs' own CMake lines) must not say it themselves; the others (the menu
-entries, the copyright notices, Debian's description and copyright, the project's line) must say
-it as it stands there. Prints each place that differs and exits 1, or prints nothing.
+web pages, the programs' own CMake lines) must not say it themselves, nor any other spelling of
+it (another case, "&" for "e"); the others (the menu entries, the copyright notices and the
+licence, Debian's description and copyright, the project's line) must say it as it stands there,
+and the notices that the licence's text follows them. Prints each place that differs and exits
+1, or prints nothing.
 """
 import pathlib
 import re
@@ -40,7 +42,11 @@ def said(root, p):
     yield "debian/copyright", f"\nCopyright: {p['year']} {p['holder.en']}\n", "who holds the copyright"
     yield "debian/copyright", f"Comment: {what} whose texts are in Italian.", "what the programs are"
     yield "product/copyright", f"planimetro-pari: {what} whose texts are in Italian,", "what the programs are"
+    # copyright.txt is the two notices, then the licence's text, which each says follows.
+    yield "product/copyright", "under the MIT licence (Expat), whose text follows.", "that the licence's text follows"
+    yield "product/copyright.it", "Vale il testo inglese della licenza, che segue;", "that the licence's text follows"
     yield "product/copyright.it", f"\nCopyright {p['year']} {p['holder.it']}\n", "who holds the copyright"
+    yield "LICENSE", f"\nCopyright (c) {p['year']} {p['holder.en']}\n", "who holds the copyright"
     yield "CMakeLists.txt", f'DESCRIPTION "Two {summary}"', "the project's description"
 
 
@@ -65,6 +71,22 @@ def made(root, p):
                 yield f"{name}: says {value} itself, where product/product.txt should"
 
 
+def spelled_otherwise(root, p):
+    """A name of several words that a place made from product.txt spells its own way. (The
+    descriptions are also prose, which may say the same words otherwise.)"""
+    for value in (p["suite"], p["holder.it"], p["holder.en"]):
+        words = value.split()
+        if len(words) < 2:
+            continue
+        joins = {"e": r"(?:e|ed|and|&|&amp;|\+)", "and": r"(?:e|and|&|&amp;|\+)"}
+        pattern = r"\s+".join(joins.get(word.lower(), re.escape(word).replace("'", "['’]")) for word in words)
+        for name in MADE:
+            text = one_line((root / name).read_text(encoding="utf-8"))
+            for found in re.finditer(rf"(?<![\w@]){pattern}(?![\w@])", text, re.IGNORECASE):
+                if not all(is_comment(line) for line in lines_with(root / name, found.group(0))):
+                    yield f"{name}: says {found.group(0)}, which product/product.txt spells {value}"
+
+
 def lines_with(path, value):
     first = value.split()[0]
     return [line for line in path.read_text(encoding="utf-8").splitlines() if first in line]
@@ -84,6 +106,7 @@ def main(root):
         if expected.startswith("\n") and expected not in text or one_line(expected) not in one_line(text):
             found.append(f"{name}: {why} is not \"{expected.strip()}\", as product/product.txt has it")
     found += made(root, p)
+    found += spelled_otherwise(root, p)
     for line in found:
         print(line)
     return 1 if found else 0

@@ -62,13 +62,19 @@ def blend(pixel, other):
     return None
 
 
-background = tuple(bytes.fromhex(sys.argv[1]))
-found = False
-for path in sys.argv[2:]:
-    for y, row in enumerate(pixels(path)):
-        for x, pixel in enumerate(row):
-            share = blend(pixel, background)
-            if share is not None:
-                print(f"{path}: pixel {x},{y} is {share:.0%} yellow, the rest #{sys.argv[1]}")
-                found = True
-sys.exit(1 if found else 0)
+def main():
+    background = tuple(bytes.fromhex(sys.argv[1]))
+    found = False
+    for path in sys.argv[2:]:
+        for y, row in enumerate(pixels(path)):
+            for x, pixel in enumerate(row):
+                share = blend(pixel, background)
+                if share is not None:
+                    print(f"{path}: pixel {x},{y} is {share:.0%} yellow, the rest #{sys.argv[1]}")
+                    found = True
+    sys.exit(1 if found else 0)
+
+
+# half-transparent.py reads the images by pixels() too.
+if __name__ == "__main__":
+    main()

@@ -3,7 +3,7 @@
 # A returning user's folder: installed again, without /D=, the programs go where they
 # are; an installer of a later version replaces them there under the one entry, and keeps
 # a file of the user's; /D= still chooses another folder, even one with an accented letter.
-# LEGGIMI.txt names the folder chosen.
+# LEGGIMI.txt names the folder chosen, and its uninstall line removes the programs from there.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 wine_prefix
 # expect_leggimi FOLDER UNIX_FOLDER: the LEGGIMI.txt installed in FOLDER (UNIX_FOLDER here)
@@ -47,4 +47,11 @@ LC_ALL=C.UTF-8 "$WINE" "$scratch/raised-setup.exe" /S '/D=C:\Città' 2>/dev/null
 expect_installed_in 'C:\Città' "$raised"
 [ -e "$WINEPREFIX/drive_c/Città/pari.exe" ] || { echo "nothing installed in C:\\Città" >&2; exit 1; }
 expect_leggimi 'C:\Città' "$WINEPREFIX/drive_c/Città"
+# The installed LEGGIMI.txt's own silent uninstall, run as it gives it, removes the programs from
+# the folder chosen before it returns.
+uninstall=$(tr -d '\r' <"$WINEPREFIX/drive_c/Città/LEGGIMI.txt" | sed -n 's/^    \(.*disinstalla\.exe.*\)/\1/p')
+status=0
+LC_ALL=C.UTF-8 "$WINE" "$COMMAND_LINE" "$uninstall" 2>/dev/null || status=$?
+expect "the status of the installed LEGGIMI.txt's \"$uninstall\"" 0 "$status"
+expect_uninstalled "$WINEPREFIX/drive_c/Città"
 "$WINESERVER" -k || true

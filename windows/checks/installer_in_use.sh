@@ -20,7 +20,7 @@ run_entry QuietUninstallString || status=$?
 expect "the status of the entry's quiet uninstall with pari open" 2 "$status"
 expect "what was left with pari open" $'LEGGIMI.txt\ncopyright.txt\ndisinstalla.exe\npari.exe\nplanimetro.exe' \
     "$(LC_ALL=C ls "$tools")"
-expect "Start-menu entries left with pari open" $'Pari.lnk\nPlanimetro.lnk' "$(LC_ALL=C ls "$(unix_menu)")"
+expect "Start-menu entries left with pari open" "$installer_menu" "$(LC_ALL=C ls "$(unix_menu)")"
 wine_reg query "$uninstall_key" >/dev/null 2>&1 || { echo "the uninstall entry is gone" >&2; exit 1; }
 close_pari
 status=0

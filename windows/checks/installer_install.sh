@@ -7,6 +7,6 @@
 wine_prefix installer
 [ -n "$silent" ] || { echo "the docs give no switch for a silent install" >&2; exit 1; }
 expect "the switch for a silent install that LEGGIMI.txt gives" "$silent" \
-    "$(unzip -p "$zip" "$folder/LEGGIMI.txt" | tr -d '\r' | tr '\n' ' ' | sed -n "s/.* Con \(\/[^ ]*\) l'installazione e la disinstallazione avvengono senza domande.*/\1/p")"
+    "$(unzip -p "$zip" "$folder/LEGGIMI.txt" | tr -d '\r' | sed -n "s/^    $setup \(\/[^ ]*\)\$/\1/p")"
 install_fresh
 [ -e "$(unix_installed)/pari.exe" ] || { echo "the installer $silent installed no $(unix_installed)/pari.exe" >&2; exit 1; }

@@ -78,10 +78,15 @@ welcome="Questa procedura installa nel computer planimetro e pari, due programmi
 page "$setup_title" Annulla "$setup_title" "Avanti >" "$welcome"
 page "$setup_title" "$no" "Vuoi davvero interrompere l'installazione di planimetro e pari?"
 page "$setup_title" "Avanti >" "$setup_title" "Avanti >" "$welcome"
-# The licence is shown, not agreed to.
+# The licence is shown, not agreed to: the whole of copyright.txt, each paragraph one line that
+# the box wraps at its own width (as the page shows a text, "\n" for a line break).
+licence=$(cat "$source/product/copyright.it" "$source/product/copyright" "$source/LICENSE" |
+    awk '/^$/ { if (paragraph != "") text = text paragraph "\\n\\n"; paragraph = ""; next }
+        { paragraph = paragraph (paragraph == "" ? "" : /^[ \t*-]/ ? "\\n" : " ") $0 }
+        END { print text paragraph "\\n" }')
 page "$setup_title" "Avanti >" "Licenza" "Avanti >" \
     "Leggi la licenza di planimetro e pari $version prima di installarli." \
-    "I programmi si possono copiare e distribuire con la licenza MIT, senza garanzia."
+    "I programmi si possono copiare e distribuire con la licenza MIT, senza garanzia." "$licence"
 page "$setup_title" "Installa" "Selezione cartella installazione" "Installa" "$installed"
 page "$setup_title" "Chiudi" "Installazione completata" "Chiudi" "Apri LEGGIMI.txt" \
     "planimetro e pari sono stati installati: si aprono dal menu Start, nella cartella \"planimetro e pari\".\\n\\nPremi Chiudi per uscire."

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The MSI's database as msiinfo reads it back: per machine, x64, in Italian, named, made and
+# The MSI's database as msiinfo reads it back: per machine, x64, in Italian (its summary's
+# title and keywords too, which Explorer shows in the file's details), named, made and
 # versioned as the other packages, dated at the release, with a package code that its bytes
 # make; the zip's files under Program Files, the Start-menu entries, the icon, the rules of an
 # upgrade and the Italian refusals; and the UpgradeCode by which the installer finds it.
@@ -14,10 +15,10 @@ uuid5() { "$PYTHON" -c 'import sys, uuid; print("{%s}" % str(uuid.uuid5(uuid.UUI
 package_code=$(table _SummaryInformation | sed -n 's/^9\t//p')
 released=$(TZ=UTC date --date="@$RELEASE" '+%Y/%m/%d %H:%M:%S')
 expect "the summary information" "1	1252
-2	Installation Database
+2	Database di installazione
 3	planimetro e pari $version
 4	$publisher
-5	Installer
+5	Installazione, planimetro, pari
 6	Calcola l'area di un quadrato o di un triangolo; dice se un numero intero è pari o dispari
 7	x64;1040
 9	$package_code
@@ -45,6 +46,7 @@ expect "the properties" "ALLUSERS	1
 ARPPRODUCTICON	planimetro.ico
 ARPNOMODIFY	1
 ARPNOREPAIR	1
+REBOOT	ReallySuppress
 Manufacturer	$publisher
 ProductLanguage	1040
 ProductCode	$(uuid5 "ProductCode $version")

@@ -5,6 +5,9 @@
 # stand-in for Wine that fails to start twice, then runs, for each way a start was seen to fail;
 # one that fails to start every time; and a program that fails of itself, with status 1 and a
 # line on standard error, which the log of programs that failed (WINE_STARTS_LOG) then holds.
+# A failure that would pass if tried again is given as it came, at the first try: a status
+# other than 1 beside a start failure's line, and status 1 beside a line of Wine's own that
+# says nothing of the start (err:), as a program's failure to load a library does.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 fake=$PWD/$scratch/fake-wine
 cat >"$fake" <<'END'
@@ -16,6 +19,8 @@ case $1 in
     finds-no-folder) [ "$count" -ge 2 ] || { echo "wine: chdir to /tmp/wine-AbC123/server-fe00-5e1: No such file or directory" >&2; exit 1; } ;;
     finds-no-kernel32) [ "$count" -ge 2 ] || { echo "wine: could not load kernel32.dll, status c0000135" >&2; exit 1; } ;;
     never-starts) echo "wine client error:0: recvmsg: Connection reset by peer" >&2; exit 1 ;;
+    fails-with-2) [ "$count" -ge 1 ] || { echo "wine client error:0: recvmsg: Connection reset by peer" >&2; exit 2; } ;;
+    fails-with-err) [ "$count" -ge 1 ] || { cat >/dev/null; echo "0024:err:module:import_dll Library libstdc++-6.dll not found" >&2; exit 1; } ;;
     fails) cat >/dev/null; echo "la sua riga d'errore" >&2; exit 1 ;;
 esac
 cat
@@ -32,6 +37,10 @@ for start in starts-late finds-no-folder finds-no-kernel32; do
     expect "a program that Wine starts at the third try ($start)" "input||0|3" "$(run "$start")"
 done
 expect "a program that Wine never starts" "|wine client error:0: recvmsg: Connection reset by peer|1|3" "$(run never-starts)"
+expect "a program that ends with status 2 beside a start failure's line" \
+    "|wine client error:0: recvmsg: Connection reset by peer|2|1" "$(run fails-with-2)"
+expect "a program that fails with status 1 and Wine's err: line" \
+    "|0024:err:module:import_dll Library libstdc++-6.dll not found|1|1" "$(run fails-with-err)"
 rm -f "$WINE_STARTS_LOG"
 expect "a program that fails of itself" "|la sua riga d'errore|1|1" "$(run fails)"
 expect "the log of programs that failed" "wine-starts: try 1 of fails: status 1

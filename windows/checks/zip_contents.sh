@@ -42,8 +42,8 @@ tr -s ' \n' '  ' <"$scratch/LEGGIMI.lf" >"$scratch/LEGGIMI.line"
 for statement in "Chiede la figura (1 per il quadrato, 2 per il triangolo)" \
     "Lo stato d'uscita è 0; è 1 solo se l'output non si può scrivere." \
     "Dal Prompt dei comandi, dove la finestra resta comunque, planimetro non attende dopo l'area." \
-    "Con /S l'installazione e la disinstallazione avvengono senza domande." \
-    "msiexec /i planimetro-pari-$version-win64.msi /qn con INSTALLDIR=CARTELLA in un'altra cartella" \
+    "Senza domande, l'installazione, dalla cartella del programma di installazione: $setup /S e la disinstallazione:" \
+    "msiexec /i planimetro-pari-$version-win64.msi /qn /norestart con INSTALLDIR=CARTELLA in un'altra cartella" \
     "la cartella \"planimetro e pari\" ha tre voci: \"Planimetro\", \"Pari\" e \"LEGGIMI\"."; do
     expect_in "LEGGIMI.txt says" "$statement" "$scratch/LEGGIMI.line"
 done

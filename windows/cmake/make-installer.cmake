@@ -36,6 +36,18 @@ file(WRITE ${work}/leggimi-${piece}.txt "${rest}")
 string(APPEND list "!insertmacro LEGGIMI_PIECE \"${work}/leggimi-${piece}.txt\"\n")
 file(WRITE ${work}/LEGGIMI.nsh "${list}")
 
+# The licence page's text: copyright.txt with each paragraph on one line, which the page's box,
+# narrower than the 78 columns the text is wrapped at, wraps again at its own width. A line that
+# starts with a space or a list's mark stays a line of its own. UTF-8 behind a byte order mark
+# and CR LF lines, as copyright.txt.
+file(READ ${STAGING}/copyright.txt licence)
+string(REPLACE "\r\n" "\n" licence "${licence}")
+string(REGEX REPLACE "\n\n+" "@PARAGRAPH@" licence "${licence}")
+string(REGEX REPLACE "\n([^ \t*-])" " \\1" licence "${licence}")
+string(REPLACE "@PARAGRAPH@" "\n\n" licence "${licence}")
+string(REPLACE "\n" "\r\n" licence "${licence}")
+file(WRITE ${work}/licenza.txt "${licence}")
+
 # The names and descriptions, for installer.nsi, as NSIS strings.
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/product.cmake)
 set(product "")
@@ -56,7 +68,7 @@ foreach(pass UNINSTALLER_PASS INSTALLER)
     execute_process(COMMAND ${MAKENSIS} -V2 -NOCD -INPUTCHARSET UTF8 -D${pass}
             -DVERSION=${VERSION} "-DPUBLISHER=${PUBLISHER}" -DCOPYRIGHT_YEAR=${COPYRIGHT_YEAR}
             -DSTAGING=${STAGING} -DICONS=${ICONS} -DUNINSTALLER=${uninstaller} -DLEGGIMI=${work}/LEGGIMI.nsh
-            -DPRODUCT=${work}/product.nsh
+            -DPRODUCT=${work}/product.nsh -DLICENCE=${work}/licenza.txt
             -DOUTFILE=${out} ${SCRIPT}
         COMMAND_ERROR_IS_FATAL ANY)
     if(pass STREQUAL UNINSTALLER_PASS)

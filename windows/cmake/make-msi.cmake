@@ -2,7 +2,8 @@
 # Makes the Windows Installer package, with msitools' wixl, from windows/planimetro-pari.wxs,
 # and then its summary information with msibuild. Included by cpack-packages.cmake, or run as
 # `cmake -DWIXL=… -DMSIBUILD=… -DWXS=… -DVERSION=… -DPUBLISHER=… -DSTAGING=… -DICONS=… -DTIME=…
-# -DOUTFILE=… [-DSIGN_OSSLSIGNCODE=… -DSIGN_PKCS12=… -DSIGN_PASSWORD_FILE=… -DSIGN_NAME=…]
+# -DOUTFILE=… [-DSIGN_OSSLSIGNCODE=… -DSIGN_OPENSSL=… -DSIGN_PKCS12=… -DSIGN_PASSWORD_FILE=…
+# -DSIGN_TIMESTAMP_URL=… -DSIGN_NAME=…]
 # -P make-msi.cmake`. STAGING holds the installed files, dated at the release;
 # TIME is the release, in seconds since 1970, as SOURCE_DATE_EPOCH.
 #
@@ -11,7 +12,8 @@
 # package code. msibuild then imports a summary of the project's own over them: the release's
 # time as the creation and the last save, and a package code made of the package's bytes
 # (a name-based UUID), so that two packages differ in their codes whenever they differ at all,
-# as Windows Installer wants; with the template that wixl leaves at x64;1033, the Italian one.
+# as Windows Installer wants; with the template that wixl leaves at x64;1033, the Italian one,
+# and the title, which wixl writes in English whatever the package's language.
 # No faketime nor any clock of the builder's is needed.
 
 if(NOT TIME MATCHES "^[0-9]+$")
@@ -91,7 +93,7 @@ set(ENV{SOURCE_DATE_EPOCH} ${TIME})
 string(TIMESTAMP released "%Y/%m/%d %H:%M:%S" UTC)
 function(write_summary package_code)
     string(CONCAT summary "PropertyId\tValue\r\ni2\tl255\r\n_SummaryInformation\tPropertyId\r\n"
-        "7\tx64;1040\r\n9\t{${package_code}}\r\n12\t${released}\r\n13\t${released}\r\n")
+        "2\tDatabase di installazione\r\n7\tx64;1040\r\n9\t{${package_code}}\r\n12\t${released}\r\n13\t${released}\r\n")
     file(WRITE ${work}/_SummaryInformation.idt "${summary}")
     execute_process(COMMAND ${MSIBUILD} ${OUTFILE} -i ${work}/_SummaryInformation.idt COMMAND_ERROR_IS_FATAL ANY)
 endfunction()

@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: MIT
 # Draws each Windows icon from its SVG: the programs', the installer's and the uninstaller's,
 # in the sizes Windows asks for, 16, 20, 24, 32, 40, 48, 64 and 256 pixels, in one .ico each,
-# the same bytes on every run. 16, 24, 32 and 48 pixels have drawings of their own, SIZE/NAME.svg,
-# with their edges on the pixel grid, as Windows' icon guidelines ask: scaled down, an edge that
-# falls inside a pixel blurs. NAME.svg itself lies on the grid at 32 pixels for those with none
+# the same bytes on every run. 16, 20, 24, 32, 40 and 48 pixels have drawings of their own,
+# SIZE/NAME.svg, with their edges on the pixel grid, as Windows' icon guidelines ask: scaled
+# down, an edge that falls inside a pixel blurs (20 and 40 are what Windows takes at a display
+# scaled to 125 %). NAME.svg itself lies on the grid at 32 pixels for those with none
 # there (planimetro, pari). Needs rsvg-convert (librsvg2-bin) and
 # icotool (icoutils).
 # Usage: windows/icons/draw.sh [DIR]   (writes DIR/NAME.ico; by default beside this script)

@@ -168,6 +168,8 @@ dialogue_tables() { PLANIMETRO=$1 PARI=$2 EMULATOR=$WINE_LOADER "$DIALOGUE_TESTS
 installed="C:\\Program Files\\planimetro-pari"
 unix_installed() { echo "$WINEPREFIX/drive_c/Program Files/planimetro-pari"; }
 unix_menu() { echo "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/planimetro e pari"; }
+# The entries of the installer's Start-menu folder, as ls lists them.
+installer_menu=$'LEGGIMI.lnk\nPari.lnk\nPlanimetro.lnk'
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\planimetro-pari'
 # The installer's switch for a silent install, as the docs give it: the checks install by it.
 silent=$("$source/tools/doc-blocks" get docs/windows.md installer-silent | sed -n 's/^[^ ]*-setup\.exe \(\/[^ ]*\)$/\1/p')

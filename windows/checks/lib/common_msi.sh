@@ -85,8 +85,9 @@ expect_msi_gone() {
 make_msi() {
     local staging=${3:-$PWD/$scratch/$folder} signing=()
     [ -n "${3:-}" ] || [ -d "$staging" ] || TZ=UTC unzip -q "$zip" -d "$scratch"
-    [ -z "$SIGNED" ] || [ -n "${UNSIGNED:-}" ] || signing=(-DSIGN_OSSLSIGNCODE="$OSSLSIGNCODE"
-        -DSIGN_PKCS12="$SIGN_PKCS12" -DSIGN_PASSWORD_FILE="$SIGN_PASSWORD_FILE" "-DSIGN_NAME=planimetro e pari")
+    [ -z "$SIGNED" ] || [ -n "${UNSIGNED:-}" ] || signing=(-DSIGN_OSSLSIGNCODE="$OSSLSIGNCODE" -DSIGN_OPENSSL="$OPENSSL"
+        -DSIGN_PKCS12="$SIGN_PKCS12" -DSIGN_PASSWORD_FILE="$SIGN_PASSWORD_FILE" -DSIGN_TIMESTAMP_URL="$SIGN_TIMESTAMP_URL"
+        "-DSIGN_NAME=planimetro e pari")
     "$CMAKE" -DWIXL="$WIXL" -DMSIBUILD="$MSIBUILD" -DWXS="$wxs" -DVERSION="$1" -DPUBLISHER="$publisher" \
         -DSTAGING="$staging" -DICONS="$icons" -DTIME="$RELEASE" -DOUTFILE="$2" "${signing[@]}" \
         -P "$source/windows/cmake/make-msi.cmake"

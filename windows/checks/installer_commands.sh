@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The installer's commands that LEGGIMI.txt gives, run as a deployment tool or a script runs
+# them, each waited for, in the installer's folder: each returns 0 only once its work is done.
+# So an install right after an uninstall, ten times over, finds a whole installation each
+# time: an uninstall that returned at once, and went on removing behind the next install,
+# would leave the install without some of its files, its entries or its uninstaller; and
+# before the install, nothing of the programs is left.
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+wine_prefix
+leggimi=$(unzip -p "$zip" "$folder/LEGGIMI.txt" | tr -d '\r')
+install=$(sed -n 's/^    \(.*-setup\.exe .*\)/\1/p' <<<"$leggimi")
+uninstall=$(sed -n 's/^    \(.*disinstalla\.exe.*\)/\1/p' <<<"$leggimi")
+[ -n "$install" ] || { echo "LEGGIMI.txt gives no command that installs by the installer" >&2; exit 1; }
+[ -n "$uninstall" ] || { echo "LEGGIMI.txt gives no command that uninstalls" >&2; exit 1; }
+# run LINE: LINE run as it stands and waited for, as a deployment tool does, in the odd rounds;
+# in the even ones, as a line of a script that cmd runs, which ends with the line's status.
+run() {
+    local status=0
+    if ((round % 2)); then
+        "$WINE" "$COMMAND_LINE" "$1" 2>/dev/null || status=$?
+    else
+        printf '@echo off\r\n%s\r\nexit /b %%ERRORLEVEL%%\r\n' "$1" >"$scratch/commands.cmd"
+        "$WINE" cmd /c "${scratch//\//\\}\\commands.cmd" 2>/dev/null || status=$?
+    fi
+    expect "the status of \"$1\"$( ((round % 2)) || echo ' in a script')" 0 "$status"
+}
+# expect_whole ROUND: every file, Start-menu entry and the uninstall entry of an installation.
+expect_whole() {
+    expect "installed files, round $1" $'LEGGIMI.txt\ncopyright.txt\ndisinstalla.exe\npari.exe\nplanimetro.exe' \
+        "$(LC_ALL=C ls "$(unix_installed)" 2>/dev/null)"
+    expect "Start-menu entries, round $1" "$installer_menu" "$(LC_ALL=C ls "$(unix_menu)" 2>/dev/null)"
+    expect "the uninstall entry's folder, round $1" "$installed" "$(registry_value InstallLocation)"
+}
+fresh_wine_prefix
+round=0
+run "$install"
+expect_whole 0
+for round in 1 2 3 4 5 6 7 8 9 10; do
+    run "$uninstall"
+    expect_uninstalled "$(unix_installed)"
+    run "$install"
+    expect_whole "$round"
+done
+run "$uninstall"
+expect_uninstalled "$(unix_installed)"
+"$WINESERVER" -k || true
