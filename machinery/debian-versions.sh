@@ -22,6 +22,10 @@ build() {
     mkdir -p "$source"
     ln "$orig" "$SCRATCH/$1/planimetro-pari_${named%-*}.orig.tar.gz"
     git archive HEAD | tar -x -C "$source"
+    # With what the other builds and checks leave in a clone, which is no part of the source.
+    mkdir -p "$source/build/default" "$source/web/tests/__pycache__"
+    echo left >"$source/build/default/left-over"
+    printf '\0' >"$source/web/tests/__pycache__/checks.cpython-311.pyc"
     { printf 'planimetro-pari (%s) unstable; %s\n\n  * A rebuild.\n\n%s\n\n' "$2" "$4" "$trailer"; cat debian/changelog; } \
         >"$source/debian/changelog"
     (cd "$source" && DEB_BUILD_OPTIONS="nocheck parallel=${CMAKE_BUILD_PARALLEL_LEVEL}" \
