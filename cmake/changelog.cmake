@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
-# The release this source is, as debian/changelog's newest entry says it: Debian takes the
-# package's version from there, so its upstream part must be the project's version, whatever
-# Debian adds to it: an epoch (1:), a revision (-1) or a binNMU's +b1, which every rebuild by
-# a buildd or `dch --bin-nmu` writes. Sets
+# The release this source is, as debian/changelog's newest entry says it. Debian takes the
+# package's version from there: [EPOCH:]UPSTREAM-REVISION, the revision being all after the last
+# hyphen, whatever Debian and its derivatives write in it (-1, -1+b1, -1+nmu1, -1+deb13u1,
+# -1~bpo12+1, -1+rpi1, -1ubuntu1). Only the upstream part is this source's, and must be the
+# project's version. Sets
 # PLANIMETRO_PARI_RELEASE_DATE (YYYY-MM-DD, for the manual pages) and
 # PLANIMETRO_PARI_RELEASE_EPOCH (its seconds, the Windows packages' time stamp where
 # SOURCE_DATE_EPOCH is unset, as dpkg-buildpackage takes it for the Debian package).
@@ -12,10 +13,9 @@ file(STRINGS ${changelog} heading REGEX "^[a-z0-9.+-]+ \\(" LIMIT_COUNT 1)
 string(REGEX REPLACE "^[a-z0-9.+-]+ \\(([^)]*)\\).*" "\\1" changelog_version "${heading}")
 string(REGEX REPLACE "^[0-9]+:" "" upstream_version "${changelog_version}")
 string(REGEX REPLACE "-[^-]*$" "" upstream_version "${upstream_version}")
-string(REGEX REPLACE "\\+b[0-9]+$" "" upstream_version "${upstream_version}")
 if(NOT upstream_version STREQUAL PROJECT_VERSION)
-    message(FATAL_ERROR " ${changelog}: the newest entry is for version ${changelog_version}, the project is "
-        "${PROJECT_VERSION}: add an entry for ${PROJECT_VERSION} at the top")
+    message(FATAL_ERROR " ${changelog}: the newest entry is for version ${changelog_version} (upstream "
+        "${upstream_version}), the project is ${PROJECT_VERSION}: add an entry for ${PROJECT_VERSION}-1 at the top")
 endif()
 file(STRINGS ${changelog} trailer REGEX "^ -- .*>  " LIMIT_COUNT 1)
 string(REGEX REPLACE "^ -- .*>  " "" changelog_date "${trailer}")

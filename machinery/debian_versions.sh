@@ -1,34 +1,67 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Versions that Debian revises build: a Debian revision, a binNMU (as `dch --bin-nmu` writes
-# it) and an epoch, each by dpkg-buildpackage into a package of that version whose manual pages
-# name the upstream one; a newest entry of another upstream version still stops the build.
+# Every version that Debian and its derivatives write builds whole, source package and binary,
+# by dpkg-buildpackage from the upstream tarball of this commit: the first revision and the next,
+# an NMU, a stable update, a backport, Raspberry Pi OS's and Ubuntu's rebuilds and an epoch, each
+# into a source and a binary package of that version whose manual pages name the upstream one;
+# and a binNMU, which has no source package of its own (dpkg-source refuses one), into its binary
+# package. A newest entry of another upstream version stops the build, naming both.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 upstream=$(sed -n 's/^    VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt)
 arch=$(dpkg --print-architecture)
 trailer=' -- The planimetro-pari developers <developers@planimetro-pari.example.org>  Thu, 24 Dec 2026 00:00:00 +0000'
-# build NAME VERSION HEADING_TAIL: dpkg-buildpackage -b, without the tests, of this commit with
-# a newest changelog entry for VERSION; its output in SCRATCH/NAME.log.
+# The upstream tarball, as the README makes it: the commit without debian/.
+orig=$SCRATCH/planimetro-pari_$upstream.orig.tar.gz
+git archive --prefix="planimetro-pari-$upstream/" HEAD ':!debian' | gzip -n >"$orig"
+# build NAME VERSION WHAT HEADING_TAIL: dpkg-buildpackage of WHAT (whole, or binary), without the tests, of this commit with a
+# newest changelog entry for VERSION, beside the upstream tarball under the name that VERSION's
+# upstream part gives it; its output in SCRATCH/NAME.log.
 build() {
     local source=$SCRATCH/$1/planimetro-pari
+    local named=${2#*:}
     mkdir -p "$source"
+    ln "$orig" "$SCRATCH/$1/planimetro-pari_${named%-*}.orig.tar.gz"
     git archive HEAD | tar -x -C "$source"
-    { printf 'planimetro-pari (%s) unstable; %s\n\n  * A rebuild.\n\n%s\n\n' "$2" "$3" "$trailer"; cat debian/changelog; } \
+    # With what the other builds and checks leave in a clone, which is no part of the source.
+    mkdir -p "$source/build/default" "$source/web/tests/__pycache__"
+    echo left >"$source/build/default/left-over"
+    printf '\0' >"$source/web/tests/__pycache__/checks.cpython-311.pyc"
+    { printf 'planimetro-pari (%s) unstable; %s\n\n  * A rebuild.\n\n%s\n\n' "$2" "$4" "$trailer"; cat debian/changelog; } \
         >"$source/debian/changelog"
-    (cd "$source" && DEB_BUILD_OPTIONS="nocheck parallel=${CMAKE_BUILD_PARALLEL_LEVEL}" dpkg-buildpackage -us -uc -b) \
-        >"$SCRATCH/$1.log" 2>&1
+    (cd "$source" && DEB_BUILD_OPTIONS="nocheck parallel=${CMAKE_BUILD_PARALLEL_LEVEL}" \
+        dpkg-buildpackage -us -uc --build="$3") >"$SCRATCH/$1.log" 2>&1
 }
-while read -r name version file tail; do
-    build "$name" "$version" "$tail" || { tail -n 40 "$SCRATCH/$name.log"; echo "the build of $version failed" >&2; exit 1; }
+while read -r name version what tail; do
+    build "$name" "$version" "$what" "$tail" || { tail -n 40 "$SCRATCH/$name.log"; echo "the build of $version failed" >&2; exit 1; }
+    # Debian's file names leave the epoch out.
+    file=${version#*:}
+    dsc=$SCRATCH/$name/planimetro-pari_$file.dsc
+    if [ "$what" = full ]; then
+        expect "the version of $(basename "$dsc")" "$version" "$(sed -n 's/^Version: //p' "$dsc")"
+        expect "the format of $(basename "$dsc")" "3.0 (quilt)" "$(sed -n 's/^Format: //p' "$dsc")"
+        expect_in "the files of $(basename "$dsc")" " planimetro-pari_$upstream.orig.tar.gz" "$dsc"
+        # What a user of the source package does: unpack it and find this version's changelog.
+        (cd "$SCRATCH/$name" && dpkg-source -x "$dsc" unpacked-source) >"$SCRATCH/$name.x.log" 2>&1 ||
+            { cat "$SCRATCH/$name.x.log"; echo "dpkg-source -x $(basename "$dsc") failed" >&2; exit 1; }
+        expect "the version unpacked from $(basename "$dsc")" "$version" \
+            "$(cd "$SCRATCH/$name/unpacked-source" && dpkg-parsechangelog -S Version)"
+    fi
     deb=$SCRATCH/$name/planimetro-pari_${file}_$arch.deb
     expect "the version of $(basename "$deb")" "$version" "$(dpkg-deb --field "$deb" Version)"
     dpkg-deb -x "$deb" "$SCRATCH/$name/unpacked"
     expect_in "pari(1) of $version" "\"planimetro-pari $upstream\"" <(zcat "$SCRATCH/$name/unpacked/usr/share/man/man1/pari.1.gz")
     rm -rf "${SCRATCH:?}/$name"
 done <<END
-revision $upstream-1 $upstream-1 urgency=medium
-binnmu $upstream+b1 $upstream+b1 urgency=medium, binary-only=yes
-epoch 1:$upstream $upstream urgency=medium
+revision $upstream-1 full urgency=medium
+next_revision $upstream-2 full urgency=medium
+binnmu $upstream-1+b1 binary urgency=medium, binary-only=yes
+nmu $upstream-1+nmu1 full urgency=medium
+stable $upstream-1+deb13u1 full urgency=medium
+backport $upstream-1~bpo12+1 full urgency=medium
+raspberry_pi_os $upstream-1+rpi1 full urgency=medium
+ubuntu $upstream-1ubuntu1 full urgency=medium
+epoch 1:$upstream-1 full urgency=medium
 END
-fails "the build of 1:9.8.7-1" "$SCRATCH/other.out" build other 1:9.8.7-1 urgency=medium
-expect_in "the build of 1:9.8.7-1" "the newest entry is for version 1:9.8.7-1, the project is $upstream" "$SCRATCH/other.log"
+fails "the build of 1:9.8.7-1" "$SCRATCH/other.out" build other 1:9.8.7-1 full urgency=medium
+expect_in "the build of 1:9.8.7-1" \
+    "the newest entry is for version 1:9.8.7-1 (upstream 9.8.7), the project is $upstream" "$SCRATCH/other.log"
