@@ -3,7 +3,8 @@
 # The Debian builds check their Build-Depends: on a machine that lacks what the tests run (a
 # shell, qemu for a cross build's), dpkg-buildpackage stops and names the package. qemu is
 # asked for only by a cross build (the cross profile), not by a native ARM one; a cross build
-# asks for the host's C++ library, whose dependencies the package takes, even without tests.
+# asks for the host's C++ library, whose dependencies the package takes, even without tests, and
+# for the host's GoogleTest only where it runs the tests (not ppc64el's, which has no qemu core).
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 mkdir -p "$SCRATCH/dpkg/updates"
 awk -v RS= -v ORS='\n\n' '!/^Package: (zsh|qemu-user-static)\n/' /var/lib/dpkg/status >"$SCRATCH/dpkg/status"
@@ -19,4 +20,5 @@ arm64 cross qemu-user-static zsh:native
 armhf cross qemu-user-static zsh:native
 arm64 - zsh:native
 riscv64 cross,nocheck libstdc++6
+ppc64el cross libstdc++6 zsh:native
 END

@@ -16,8 +16,11 @@ for text in LEGGIMI.txt copyright.txt; do
     expect "the byte order mark of $text" "efbbbf" "$(head -c 3 "$unpacked/$text" | od -An -tx1 | tr -d ' ')"
     iconv -f UTF-8 -t UTF-16 "$unpacked/$text" >/dev/null
 done
-# The copyright text in Italian, then in English with the licence's own text.
-expect "copyright.txt" "$(printf '\xef\xbb\xbf'; cat "$source/product/copyright.it" "$source/product/copyright" "$source/LICENSE" |
+# The copyright text in Italian, then in English with the licence's own text, then the notices
+# of the runtime libraries linked in (machinery.windows_runtime_notices holds which they are).
+expect "copyright.txt" "$(printf '\xef\xbb\xbf'
+    { cat "$source/product/copyright.it" "$source/product/copyright" "$source/LICENSE" "$source/product/notices/heading"
+        for notice in mingw-w64 gdtoa winpthreads gcc-runtime; do echo; cat "$source/product/notices/$notice"; done; } |
     sed 's/$/\r/')" \
     "$(cat "$unpacked/copyright.txt")"
 tr -d '\r' <"$unpacked/LEGGIMI.txt" | sed '1s/^\xef\xbb\xbf//' >"$scratch/LEGGIMI.lf"
