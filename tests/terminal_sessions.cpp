@@ -104,8 +104,9 @@ TEST_P(ChangeOnATerminalOfAnotherSession, stands_after_the_key) {
     GetParam().change(expected);
     const auto after = terminal.settings();
     EXPECT_TRUE(harness::stesseimpostazioni(after, expected))
-        << "erase " << static_cast<int>(after.c_cc[VERASE]) << ", intr " << static_cast<int>(after.c_cc[VINTR])
-        << ", ixon " << (after.c_iflag & IXON) << ", lflag " << after.c_lflag << " for " << expected.c_lflag;
+        << "erase " << static_cast<int>(after.c_cc[VERASE]) << ", intr "
+        << static_cast<int>(after.c_cc[VINTR]) << ", ixon " << (after.c_iflag & IXON) << ", lflag "
+        << after.c_lflag << " for " << expected.c_lflag;
 }
 
 const auto erase_ctrl_h = [](termios& settings) { settings.c_cc[VERASE] = 0x08; };
