@@ -642,6 +642,17 @@ void scriviriga(std::string_view testo) {
 bool finestrapropria() { return getsid(0) == getpid() && tcgetpgrp(STDIN_FILENO) >= 0; }
 
 void pausa() {
+    // A continue that waits, blocked since the program started (env --block-signal=CONT), came
+    // during the dialogue, before the prompt: the pause must not take it for the end of a stop
+    // of its own, after which the prompt goes again.
+    sigset_t ripresa;
+    sigemptyset(&ripresa);
+    sigaddset(&ripresa, SIGCONT);
+    sigset_t attesi;
+    if (sigpending(&attesi) == 0 && sigismember(&attesi, SIGCONT) == 1) {
+        constexpr timespec subito{0, 0};
+        static_cast<void>(sigtimedwait(&ripresa, nullptr, &subito));
+    }
     // No shell is started: a program called PAUSE on the search path would be whatever
     // happens to have that name.
     std::cout << invito << std::flush;
