@@ -515,10 +515,17 @@ private:
     // go back only where it still has the pause's own: a job's other processes stop at Ctrl-Z
     // before the program has given the terminal back, and a shell that then takes it back sets
     // its own settings or none (dash, bash without a terminal of its own), which would leave the
-    // user without echo. The change is let through there, as SIGTTOU is blocked. TCSANOW: what
-    // was typed after the key stays for whoever reads next.
+    // user without echo. The change is let through there, as SIGTTOU is blocked. Elsewhere the
+    // settings are read afresh: what another process set meanwhile (stty from a shell of a
+    // terminal that is not the program's controlling one, where neither a stop nor a continue
+    // tells of it) is the user's change, to the settings the user had. TCSANOW: what was typed
+    // after the key stays for whoever reads next.
     void restituisci() {
         if (inforza_ && (terminale() != Terminale::sfondo || ancorapropri())) {
+            struct termios attuali {};
+            if (tcgetattr(STDIN_FILENO, &attuali) == 0 && !stesseimpostazioni(attuali, pausa_)) {
+                originali_ = conicambiamenti(originali_, pausa_, attuali);
+            }
             static_cast<void>(tcsetattr(STDIN_FILENO, TCSANOW, &originali_));
         }
         daripristinare = 0;
@@ -635,6 +642,17 @@ void scriviriga(std::string_view testo) {
 bool finestrapropria() { return getsid(0) == getpid() && tcgetpgrp(STDIN_FILENO) >= 0; }
 
 void pausa() {
+    // A continue that waits, blocked since the program started (env --block-signal=CONT), came
+    // during the dialogue, before the prompt: the pause must not take it for the end of a stop
+    // of its own, after which the prompt goes again.
+    sigset_t ripresa;
+    sigemptyset(&ripresa);
+    sigaddset(&ripresa, SIGCONT);
+    sigset_t attesi;
+    if (sigpending(&attesi) == 0 && sigismember(&attesi, SIGCONT) == 1) {
+        constexpr timespec subito{0, 0};
+        static_cast<void>(sigtimedwait(&ripresa, nullptr, &subito));
+    }
     // No shell is started: a program called PAUSE on the search path would be whatever
     // happens to have that name.
     std::cout << invito << std::flush;

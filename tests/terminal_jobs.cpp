@@ -373,6 +373,11 @@ INSTANTIATE_TEST_SUITE_P(
         Return{"sigstop_to_a_job_of_a_shell_and_the_program",
                in_a_job_shell("echo before fg; sleep 1; fg; echo ended $?", in_a_shell_of_its_own), SIGSTOP,
                "FINE\r\nended 0\r\n", false, false},
+        // Started with SIGCONT blocked by its launcher: the continue after a stop that cannot
+        // be caught reaches the pause all the same.
+        Return{"sigstop_with_sigcont_blocked",
+               in_a_job_shell("echo before fg; sleep 1; fg; echo ended $?", "env --block-signal=CONT \"$0\""),
+               SIGSTOP, "ended 0\r\n", false, false},
         // Neither: a job of its own shell, under a nested dash.
         Return{"sigstop_to_a_job_of_a_shell_and_the_program_under_a_nested_dash",
                in_a_nested_dash(dash_in_a_shell_of_its_own), SIGSTOP, "FINE\r\nended 0\r\nouter ended 0\r\n"},
@@ -388,6 +393,42 @@ INSTANTIATE_TEST_SUITE_P(
                 "sleep 1; echo before fg; fg; echo ended $?"),
             0, "ended 0\r\n", true}),
     programs::by_name());
+
+struct DialogueStop {
+    const char* name;
+    int stop;  // SIGTSTP is Ctrl-Z typed; another is sent to the foreground
+};
+
+class StoppedInTheDialogue : public testing::TestWithParam<DialogueStop> {};
+
+// Started with SIGCONT blocked by its launcher, the program keeps the continue that brought it
+// back during the dialogue waiting, blocked, until the pause: it came before the prompt, which is
+// written once, not again as after a stop at the pause.
+TEST_P(StoppedInTheDialogue, with_sigcont_blocked_the_prompt_is_written_once) {
+    const std::string program = "env --block-signal=CONT \"$0\"";
+    Terminal terminal(as_a_job(1, "", program), programs::env());
+    terminal.read_until("un triangolo\r\n");
+    if (GetParam().stop == SIGTSTP) {
+        terminal.type("\x1a");
+    } else {
+        terminal.signal_foreground(GetParam().stop);
+    }
+    const auto back = "fg\r\n" + job_line(program);
+    const auto resumed = terminal.read_until(back);
+    ASSERT_TRUE(resumed.ends_with("stopped " + std::to_string(128 + GetParam().stop) + "\r\n" + back))
+        << testing::PrintToString(resumed);
+    terminal.type("3\n");
+    terminal.read_until(prompt);
+    ASSERT_NO_FATAL_FAILURE(still_waiting(terminal));
+    const auto shown = terminal.read_for(0ms);
+    EXPECT_TRUE(shown.ends_with(back + "3\r\nHai sbagliato  a scrivere\r\n" + prompt))
+        << testing::PrintToString(shown);
+    key_ends_the_pause(terminal, "x", "a scrivere\r\n" + prompt + "\r\nended 0\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoppedInTheDialogue,
+                         testing::Values(DialogueStop{"ctrl_z", SIGTSTP}, DialogueStop{"sigstop", SIGSTOP}),
+                         programs::by_name());
 
 // In the background with SIGTTOU ignored nothing stops the program, and the terminal is still the
 // shell's: the program reads nothing that is typed there, and looks for the foreground without

@@ -75,6 +75,57 @@ TEST(PlanimetroTerminal, ctrl_c_on_a_terminal_of_another_session_ends_the_progra
     EXPECT_TRUE(harness::stesseimpostazioni(terminal.settings(), terminal.initial_settings()));
 }
 
+struct ChangeThere {
+    const char* name;
+    std::vector<std::string> command;
+    std::function<void(termios&)> change;  // what another process on the terminal sets
+    bool controlling = true;
+};
+
+class ChangeOnATerminalOfAnotherSession : public testing::TestWithParam<ChangeThere> {};
+
+// On a terminal that is not the program's controlling one, no stop and no continue tell the pause
+// of a change made there by another process (stty from a shell of that terminal): after the key
+// the terminal is as the user had it with that change, neither as it was at the pause's start nor
+// with the pause's own modes.
+TEST_P(ChangeOnATerminalOfAnotherSession, stands_after_the_key) {
+    Terminal terminal(GetParam().command, programs::env(), GetParam().controlling);
+    ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
+    ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
+    auto changed_there = terminal.settings();
+    GetParam().change(changed_there);
+    terminal.set_settings(changed_there);
+    ASSERT_NO_FATAL_FAILURE(still_waiting(terminal));
+    terminal.type("x");
+    const auto outcome = terminal.wait();
+    EXPECT_FALSE(outcome.timed_out);
+    EXPECT_EQ(outcome.status, 0);
+    auto expected = terminal.initial_settings();
+    GetParam().change(expected);
+    const auto after = terminal.settings();
+    EXPECT_TRUE(harness::stesseimpostazioni(after, expected))
+        << "erase " << static_cast<int>(after.c_cc[VERASE]) << ", intr "
+        << static_cast<int>(after.c_cc[VINTR]) << ", ixon " << (after.c_iflag & IXON) << ", lflag "
+        << after.c_lflag << " for " << expected.c_lflag;
+}
+
+const auto erase_ctrl_h = [](termios& settings) { settings.c_cc[VERASE] = 0x08; };
+const auto intr_ctrl_x_without_ixon = [](termios& settings) {
+    settings.c_cc[VINTR] = 0x18;
+    settings.c_iflag &= ~static_cast<tcflag_t>(IXON);
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChangeOnATerminalOfAnotherSession,
+    testing::Values(
+        // setsid from a shell: the terminal is the shell's session's.
+        ChangeThere{"erase_under_setsid", by_shell("setsid -w \"$0\"; echo ended $?"), erase_ctrl_h},
+        ChangeThere{"intr_and_ixon_under_setsid", by_shell("setsid -w \"$0\"; echo ended $?"),
+                    intr_ctrl_x_without_ixon},
+        // No session has the terminal for its own.
+        ChangeThere{"erase_on_nobody_s_terminal", programs::planimetro(), erase_ctrl_h, false}),
+    programs::by_name());
+
 // Leading a session of its own with no terminal (setsid, a service): no window closes with the
 // program, so the area needs no pause, and no prompt goes into the pipe.
 TEST(PlanimetroSession, leading_a_session_without_a_terminal_the_area_has_no_pause) {

@@ -75,36 +75,51 @@ struct Kill {
 
 class StoppedAtThePause : public testing::TestWithParam<Kill> {};
 
+// After `signal`, the job's processes as the process table has them: how many are stopped once
+// all have gone or one has stopped again, within ten seconds. Read by the shell's own builtins,
+// and on one line, as bash reports an ended job, and forgets it, at a fork or a line of its
+// script. Then the job's status, with a continue of bash's own kill, after which bash takes the
+// job for running and wait waits for its end rather than say at once that it is stopped.
+std::string end_after(const std::string& signal) {
+    return "echo stopped $?; p=$(jobs -p %1); " + signal +
+           "; SECONDS=0; stopped=0; "
+           "while [ $SECONDS -lt 10 ]; do left=0 stopped=0; "
+           "for f in /proc/[0-9]*/stat; do read -r s 2>/dev/null <\"$f\" || continue; s=${s##*) }; set -- "
+           "$s; "
+           "if [ \"$3\" = \"$p\" ]; then left=$((left + 1)); [ \"$1\" != T ] || stopped=$((stopped + 1)); "
+           "fi; "
+           "done; [ $left -gt 0 ] && [ $stopped -eq 0 ] || break; done; "
+           "echo left stopped $stopped; kill -CONT %1 2>/dev/null; wait %1; echo ended $?; "
+           "echo stopped jobs $(jobs -s | wc -l)";
+}
+
 // In the background the terminal is the shell's, so the program leaves it alone and dies at
-// once, rather than being stopped again for touching it. The shell's statuses tell: fg's
-// 128 + SIGTSTP at Ctrl-Z, then wait's 128 + the signal, not that of another stop, and no job
-// stopped. bash continues a stopped job after SIGTERM and SIGHUP, and another signal waits for a
-// continue; bash takes its job for running only at a continue of its own kill, so that wait
-// waits for the job's end rather than say at once that it is stopped.
+// once, rather than being stopped again for touching it. The shell's statuses and the process
+// table tell: fg's 128 + SIGTSTP at Ctrl-Z; then no process of the job stopped again, wait's
+// 128 + the signal, and no job stopped.
 TEST_P(StoppedAtThePause, a_signal_ends_the_stopped_job) {
-    Terminal terminal(in_a_job_shell("echo stopped $?; " + GetParam().command +
-                                         "; kill -CONT %1; wait %1; echo ended $?; "
-                                         "echo stopped jobs $(jobs -s | wc -l)",
-                                     GetParam().program),
-                      programs::env());
+    Terminal terminal(in_a_job_shell(end_after(GetParam().command), GetParam().program), programs::env());
     ASSERT_NO_FATAL_FAILURE(reach_the_pause(terminal));
     ASSERT_TRUE(terminal.wait_until_off(ECHO | ICANON));
     terminal.type("\x1a");
-    const auto outcome = terminal.wait();
+    const auto outcome = terminal.wait(15s);
     EXPECT_FALSE(outcome.timed_out);
     const auto stop = outcome.out.find("stopped 148\r\n", outcome.out.find(prompt));
     ASSERT_NE(stop, std::string::npos) << testing::PrintToString(outcome.out);
     const auto after_the_stop = outcome.out.substr(stop);
+    EXPECT_THAT(after_the_stop, testing::HasSubstr("left stopped 0\r\n"))
+        << testing::PrintToString(outcome.out);
     EXPECT_THAT(after_the_stop, testing::HasSubstr("\r\nended " + std::to_string(128 + GetParam().number) +
                                                    "\r\nstopped jobs 0\r\n"))
         << testing::PrintToString(outcome.out);
     EXPECT_TRUE(harness::stesseimpostazioni(terminal.settings(), terminal.initial_settings()));
 }
 
+// bash continues a stopped job after SIGTERM and SIGHUP; another signal waits for a continue.
 INSTANTIATE_TEST_SUITE_P(
     Cases, StoppedAtThePause,
     testing::Values(Kill{"sigterm", "kill %1", SIGTERM}, Kill{"sighup", "kill -HUP %1", SIGHUP},
-                    Kill{"sigint", "kill -INT %1", SIGINT},
+                    Kill{"sigint", "kill -INT %1; kill -CONT %1", SIGINT},
                     // Standard output is no terminal, and so tells nothing
                     // of the foreground.
                     Kill{"sigterm_with_output_to_a_pipe", "kill %1", SIGTERM, "\"$0\" | cat"}),
