@@ -1,15 +1,8 @@
 ; SPDX-License-Identifier: MIT
-; The Windows installer, in Italian: the programs, LEGGIMI.txt and the copyright text under
-; Program Files, a Start-menu folder with an entry for each program and one for LEGGIMI.txt,
-; and an entry among the installed programs with an uninstaller that removes all of it. /S
-; installs and uninstalls silently. makensis is given VERSION, PUBLISHER, COPYRIGHT_YEAR, STAGING (the folder that holds
-; the files), ICONS (the folder of the icons) and OUTFILE; PRODUCT, the file that defines the
-; names and descriptions (SUITE, PLANIMETRO_NAME, PARI_DESCRIPTION…); LICENCE, the licence page's
-; text; UNINSTALLER, the uninstaller's
-; file; and LEGGIMI, the list of LEGGIMI.txt's pieces (make-installer.cmake). Made in two
-; passes: with UNINSTALLER_PASS defined, makensis writes the uninstaller alone to UNINSTALLER,
-; with version information and an icon of its own, and OUTFILE is thrown away; then the
-; installer carries that file.
+; The Windows installer, in Italian: the programs, LEGGIMI.txt and the copyright under Program
+; Files, a Start-menu folder, and an uninstall entry whose uninstaller removes it all; /S is silent.
+; make-installer.cmake defines the values it reads and runs it twice: with UNINSTALLER_PASS it
+; writes only the uninstaller (UNINSTALLER), which the second pass, the installer, carries.
 Unicode true
 Target amd64-unicode
 ; The same bytes from every build: no file keeps the time it was built at, and one solid

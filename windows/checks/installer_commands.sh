@@ -1,11 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The installer's commands that LEGGIMI.txt gives, run as a deployment tool or a script runs
-# them, each waited for, in the installer's folder: each returns 0 only once its work is done.
-# So an install right after an uninstall, ten times over, finds a whole installation each
-# time: an uninstall that returned at once, and went on removing behind the next install,
-# would leave the install without some of its files, its entries or its uninstaller; and
-# before the install, nothing of the programs is left.
+# LEGGIMI.txt's install and uninstall commands, as a deployment tool and a cmd script run them,
+# return only once done: in ten rounds of uninstall then install, each install finds a whole
+# installation, which an uninstall still working behind it would spoil.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 wine_prefix
 leggimi=$(unzip -p "$zip" "$folder/LEGGIMI.txt" | tr -d '\r')
@@ -13,8 +10,7 @@ install=$(sed -n 's/^    \(.*-setup\.exe .*\)/\1/p' <<<"$leggimi")
 uninstall=$(sed -n 's/^    \(.*disinstalla\.exe.*\)/\1/p' <<<"$leggimi")
 [ -n "$install" ] || { echo "LEGGIMI.txt gives no command that installs by the installer" >&2; exit 1; }
 [ -n "$uninstall" ] || { echo "LEGGIMI.txt gives no command that uninstalls" >&2; exit 1; }
-# run LINE: LINE run as it stands and waited for, as a deployment tool does, in the odd rounds;
-# in the even ones, as a line of a script that cmd runs, which ends with the line's status.
+# run LINE: odd rounds as a deployment tool runs LINE, even ones from a cmd script, as IT does both.
 run() {
     local status=0
     if ((round % 2)); then
@@ -25,7 +21,6 @@ run() {
     fi
     expect "the status of \"$1\"$( ((round % 2)) || echo ' in a script')" 0 "$status"
 }
-# expect_whole ROUND: every file, Start-menu entry and the uninstall entry of an installation.
 expect_whole() {
     expect "installed files, round $1" $'LEGGIMI.txt\ncopyright.txt\ndisinstalla.exe\npari.exe\nplanimetro.exe' \
         "$(LC_ALL=C ls "$(unix_installed)" 2>/dev/null)"

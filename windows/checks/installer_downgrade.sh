@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The installer never puts an earlier version over a later one: over the next version it
-# says so on screen and, silently, ends with status 1638, changing nothing; the same version
-# again installs anew.
+# The installer never puts an earlier version over a later one: silently it ends with 1638 and
+# changes nothing, on a screen it says why and what to do; the same version again reinstalls.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 . "$checks/lib/common_msi.sh"
 wine_prefix
@@ -17,7 +16,6 @@ expect "the status of version $version's installer over $raised" "$(wine_status 
 expect "the files after the refused downgrade" "$before" "$(installed_files "$(unix_installed)")"
 expect "the version of the uninstall entry after the refused downgrade" "$raised" "$(registry_value DisplayVersion)"
 
-# On a screen, it says why, and what to do.
 on_a_screen
 "$WINE" "$setup" >"$scratch/setup.log" 2>&1 &
 setup_pid=$!
@@ -29,14 +27,13 @@ until grep -qxF -- "$message" <<<"$("$WINE" "$WINDOW_TEXTS" "Installazione di pl
     sleep 0.2
 done
 [ -z "${SCREENSHOTS:-}" ] || import -window root "$SCREENSHOTS/downgrade.png"
-# OK, by its number, whatever language Wine's message boxes speak.
+# OK by its number: Wine's message boxes speak the locale's language.
 "$WINE" "$WINDOW_TEXTS" "Installazione di planimetro e pari $version" '#1' 2>/dev/null
 status=0
 wait "$setup_pid" || status=$?
 expect "the status of the installer whose message was shown" "$(wine_status 1638)" "$status"
 expect "the files after the message" "$before" "$(installed_files "$(unix_installed)")"
 
-# The same version again: a reinstall, which writes every file anew.
 status=0
 "$WINE" "$scratch/raised-setup.exe" "$silent" 2>/dev/null || status=$?
 "$WINESERVER" -w

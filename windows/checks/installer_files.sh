@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The installer puts the zip's files, and its uninstaller, in Program Files, each dated at the
-# install.
+# The installer puts the zip's files and its uninstaller in Program Files, dated at the install.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 wine_prefix installer
 expect "installed files" $'LEGGIMI.txt\ncopyright.txt\ndisinstalla.exe\npari.exe\nplanimetro.exe' \
@@ -9,7 +8,6 @@ expect "installed files" $'LEGGIMI.txt\ncopyright.txt\ndisinstalla.exe\npari.exe
 unzip -q "$zip" -d "$scratch"
 for file in LEGGIMI.txt copyright.txt pari.exe planimetro.exe; do
     cmp "$scratch/$folder/$file" "$(unix_installed)/$file"
-    # Dated at the install, which came after the installer was made, not at the build.
     [ "$(stat -c %Y "$(unix_installed)/$file")" -ge "$(stat -c %Y "$setup")" ] ||
         { echo "$file is dated $(date -r "$(unix_installed)/$file"), before the installer was made" >&2; exit 1; }
 done

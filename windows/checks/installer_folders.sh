@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# A returning user's folder: installed again, without /D=, the programs go where they
-# are; an installer of a later version replaces them there under the one entry, and keeps
-# a file of the user's; /D= still chooses another folder, even one with an accented letter.
-# LEGGIMI.txt names the folder chosen, and its uninstall line removes the programs from there.
+# Run again without /D=, the installer keeps the earlier folder, the user's files in it and the
+# one entry; /D= still chooses another, accented too. LEGGIMI.txt names the folder chosen, and its
+# uninstall line works there.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 wine_prefix
-# expect_leggimi FOLDER UNIX_FOLDER: the LEGGIMI.txt installed in FOLDER (UNIX_FOLDER here)
-# is the zip's, naming FOLDER where the zip's names the usual folder.
+# expect_leggimi FOLDER UNIX_FOLDER: the zip's text with FOLDER in place of the usual folder.
 expect_leggimi() {
     local zipped
     zipped=$(cat "$scratch/$folder/LEGGIMI.txt"; echo .)
@@ -32,7 +30,6 @@ expect_installed_in() {
 expect_installed_in 'C:\Strumenti\planimetro-pari' "$version"
 [ ! -e "$(unix_installed)" ] || { echo "a second copy in $(unix_installed)" >&2; exit 1; }
 
-# The installer of the next version, of the same files, over it.
 "$WINE" "$scratch/raised-setup.exe" /S 2>/dev/null
 "$WINESERVER" -w
 expect_installed_in 'C:\Strumenti\planimetro-pari' "$raised"
@@ -41,14 +38,12 @@ expect "the files after the upgrade" $'LEGGIMI.txt\nappunti.txt\ncopyright.txt\n
 expect "the user's file after the upgrade" mine "$(cat "$tools/appunti.txt")"
 expect_in "the uninstaller after the upgrade" "041004e4/FileVersion=$raised" <(version_information "$tools/disinstalla.exe")
 
-# Wine reads its command line in the locale's encoding.
+# Wine decodes its command line in the locale's encoding; the accent needs UTF-8.
 LC_ALL=C.UTF-8 "$WINE" "$scratch/raised-setup.exe" /S '/D=C:\Città' 2>/dev/null
 "$WINESERVER" -w
 expect_installed_in 'C:\Città' "$raised"
 [ -e "$WINEPREFIX/drive_c/Città/pari.exe" ] || { echo "nothing installed in C:\\Città" >&2; exit 1; }
 expect_leggimi 'C:\Città' "$WINEPREFIX/drive_c/Città"
-# The installed LEGGIMI.txt's own silent uninstall, run as it gives it, removes the programs from
-# the folder chosen before it returns.
 uninstall=$(tr -d '\r' <"$WINEPREFIX/drive_c/Città/LEGGIMI.txt" | sed -n 's/^    \(.*disinstalla\.exe.*\)/\1/p')
 status=0
 LC_ALL=C.UTF-8 "$WINE" "$COMMAND_LINE" "$uninstall" 2>/dev/null || status=$?

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# With pari open, waiting for its number, the installer of a later version replaces nothing,
-# and the uninstall entry's quiet command removes nothing, and each says so by its status;
-# once pari is closed, that command has removed everything by the time it returns 0.
+# With pari open, a later installer and the entry's quiet uninstall change nothing and say so by
+# their status; once pari is closed, the uninstall is complete by the time it returns 0.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 wine_prefix
 make_installer "$raised" "$scratch/raised-setup.exe"

@@ -1,8 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The installer, run silently in a fresh prefix, which the installer_* checks look at after it,
-# by the switch that the docs and LEGGIMI.txt give. The installer and the uninstaller's copy
-# of itself may outlive the command: wait for all.
+# The installer run silently, by the docs' switch, in the prefix the installer_* checks look at.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 wine_prefix installer
 [ -n "$silent" ] || { echo "the docs give no switch for a silent install" >&2; exit 1; }

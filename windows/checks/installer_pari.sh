@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The installed programs hold the dialogue tables.
+# The installed programs pass the dialogue tables.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 wine_prefix installer
 dialogue_tables "$(unix_installed)/planimetro.exe" "$(unix_installed)/pari.exe"

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The Start-menu folder holds a shortcut to each program, which starts it in its folder, in a
-# normal window, with its icon and says what it does, and one to LEGGIMI.txt, as the MSI's
-# folder does; the installed LEGGIMI.txt names that folder and its entries.
+# The installer's Start-menu entries start each program in its folder, in a normal window, with
+# its icon and its description, and open LEGGIMI.txt; the installed LEGGIMI.txt describes them.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 wine_prefix installer
 expect "Start-menu entries" "$installer_menu" "$(LC_ALL=C ls "$(unix_menu)")"
@@ -16,7 +15,7 @@ Command line arguments=
 Icon location=$installed\\$program.exe
 Window=1" "$(lnk_fields "$(unix_menu)/$name.lnk")"
 done
-# The text opens in the program that opens a .txt, and shows that program's icon.
+# No icon of its own: Windows shows the icon of the program that opens a .txt.
 expect "the LEGGIMI shortcut" "Icon index=0
 Local path=$installed\\LEGGIMI.txt
 Description=Che cosa fanno planimetro e pari e come si usano

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The uninstall entry's quiet command, as a deployment tool runs it, removes all the installer
-# made, and only that (a file of the user's stays), before it returns 0: whoever waits for it
-# then finds nothing of the programs left.
+# The entry's quiet uninstall removes all the installer made, and only that, before it returns 0,
+# as a deployment tool waiting for it expects; a file of the user's stays.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 wine_prefix installer
 takes_down_the_prefix

@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Add/Remove programs lists the installation with its name, version, publisher, icon, size
-# and the uninstaller's commands.
+# The uninstall entry that Add/Remove programs shows: name, version, publisher, icon, size and
+# the uninstaller's commands.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 wine_prefix installer
-# The size, in KB, is that of the files in the folder.
 expect "the uninstall entry" "
 HKEY_LOCAL_MACHINE\\${uninstall_key#HKLM\\}
     DisplayIcon    REG_SZ    $installed\\planimetro.exe

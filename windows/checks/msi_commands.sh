@@ -1,15 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The msiexec lines that LEGGIMI.txt and the docs give, run as they stand in the MSI's folder:
-# each /i installs the programs (where the property they name for another folder says, given
-# one) and each /x removes them, with status 0.
+# The msiexec lines that LEGGIMI.txt and the docs give, run as they stand: each /i installs
+# (where the folder property they name says, given one) and each /x removes, with status 0.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 . "$checks/lib/common_msi.sh"
 wine_prefix
 code=$(property "$msi" ProductCode)
 leggimi=$(unzip -p "$zip" "$folder/LEGGIMI.txt" | tr -d '\r')
 doc() { "$source/tools/doc-blocks" get docs/windows.md "$1" | sed "s/VERSION/$version/g"; }
-# Each text's commands, one a line: LEGGIMI's indented ones, the docs' in their blocks.
 declare -A commands=(
     [LEGGIMI.txt]=$(sed -n 's/^    \(msiexec .*\)/\1/p' <<<"$leggimi")
     [docs]=$(doc msi-install && doc msi-remove))

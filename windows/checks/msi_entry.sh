@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Add/Remove programs lists the MSI's installation once, under its product code, with its
-# name, version, publisher, folder, LEGGIMI.txt and the planimetro icon, in Italian, to be
-# removed by msiexec and neither changed nor repaired.
+# The MSI's uninstall entry, once, under its product code: name, version, publisher, folder,
+# LEGGIMI.txt and icon, in Italian, removed by msiexec and neither changed nor repaired.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 . "$checks/lib/common_msi.sh"
 wine_prefix msi
@@ -24,7 +23,7 @@ NoRepair=0x1
 UninstallString=MsiExec.exe /X$code
 WindowsInstaller=0x1
 " "$fields"
-# The icon: Windows writes it as DisplayIcon; Wine keeps it only in the product's record.
+# Windows writes the icon as DisplayIcon; Wine keeps it only in the product's record.
 icon=$(wine_reg query "HKLM\\Software\\Classes\\Installer\\Products\\$(squished "$code")" /v ProductIcon 2>/dev/null |
     tr -d '\r' | sed -n 's/^ *ProductIcon *REG_SZ *//p')
 expect "the product's icon" "C:\\windows\\Installer\\$code\\planimetro.ico" "$icon"

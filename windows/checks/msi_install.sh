@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The MSI, installed by Wine's msiexec silently (/qn) in a fresh prefix, which the msi_* checks
-# after it look at: it ends with status 0 and installs all that it holds.
+# The MSI installed silently (/qn), status 0, in the prefix that the msi_* checks look at.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 . "$checks/lib/common_msi.sh"
 wine_prefix msi

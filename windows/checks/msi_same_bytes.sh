@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The same MSI from every build: made again from the zip's files in two other folders, a
-# second or more apart, in other time zones and locales and under other umasks, it is the
-# package's MSI byte for byte, whose time stamp is the release's.
+# The MSI made again from the zip's files alone, in two other folders a second apart, other time
+# zones, locales and umasks, is the package's byte for byte.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 . "$checks/lib/common_msi.sh"
 for build in one "somewhere else/two"; do

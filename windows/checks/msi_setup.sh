@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The MSI and the installer never install side by side: each refuses, and changes nothing,
-# while the other's programs are installed, silently with its own status (msiexec 1603, the
-# installer 1638); once those are removed, each installs.
+# The MSI and the installer never install side by side: while the other's programs are there each
+# refuses silently (msiexec 1603, the installer 1638) and changes nothing, and installs after.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 . "$checks/lib/common_msi.sh"
 wine_prefix

@@ -1,11 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The Start-menu folder "planimetro e pari" holds the installer's entries, Planimetro and Pari,
-# and LEGGIMI: each starts its file in the install folder, in a normal window, and says what it
-# does. The installer's entries name the program as their icon; the MSI's name none, and
-# Windows shows the program's own icon, the same one: an MSI's entry can name only an icon of
-# its Icon table, which Windows Installer keeps apart under C:\Windows\Installer. And their
-# working folder ends in a backslash, as every folder of Windows Installer's does.
+# The MSI's Start-menu entries match the installer's but name no icon, as an MSI's entry can name
+# only one of its Icon table, kept apart under C:\Windows\Installer: Windows shows the program's
+# own. Their working folder ends in a backslash, as every Windows Installer folder does.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 . "$checks/lib/common_msi.sh"
 wine_prefix msi

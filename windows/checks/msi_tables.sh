@@ -1,15 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The MSI's database as msiinfo reads it back: per machine, x64, in Italian (its summary's
-# title and keywords too, which Explorer shows in the file's details), named, made and
-# versioned as the other packages, dated at the release, with a package code that its bytes
-# make; the zip's files under Program Files, the Start-menu entries, the icon, the rules of an
-# upgrade and the Italian refusals; and the UpgradeCode by which the installer finds it.
+# The MSI's tables as msiinfo reads them back: per machine, x64, Italian, named, versioned and
+# dated as the other packages, with a package code made of its bytes; its files, entries, icon,
+# upgrade rules, Italian refusals, and the UpgradeCode by which the installer finds it.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 . "$checks/lib/common_msi.sh"
 table() { TZ=UTC "$MSIINFO" export "$msi" "$1" | tr -d '\r' | tail -n +4; }
 upgrade_code=$(property "$msi" UpgradeCode)
-# uuid5 NAME: the name-based UUID (SHA-1) of NAME under the UpgradeCode, as CMake's string(UUID).
+# uuid5 NAME: the name-based UUID of NAME under the UpgradeCode, as CMake's string(UUID) makes it.
 uuid5() { "$PYTHON" -c 'import sys, uuid; print("{%s}" % str(uuid.uuid5(uuid.UUID(sys.argv[1]), sys.argv[2])).upper())' \
     "$upgrade_code" "$1"; }
 package_code=$(table _SummaryInformation | sed -n 's/^9\t//p')
@@ -28,8 +26,8 @@ expect "the summary information" "1	1252
 15	2
 18	msitools $("$WIXL" --version)
 19	2" "$(table _SummaryInformation)"
-# The package code is that of the package's bytes with a code of zeros in its place, before
-# any signature: a signed build's are those of the MSI made again unsigned.
+# The package code is made of the bytes with a zero code in its place, before any signature, so
+# a signed build's code is that of the same MSI made unsigned.
 if [ -n "$SIGNED" ]; then
     UNSIGNED=1 make_msi "$version" "$PWD/$scratch/zeros.msi"
 else
@@ -59,7 +57,7 @@ INSTALLDIR	ProgramFiles64Folder	planimetro-pari
 ProgramFiles64Folder	TARGETDIR	.
 TARGETDIR		SourceDir
 ProgramMenuFolder	TARGETDIR	." "$(table Directory)"
-# Each component 64-bit (256), the last one's key a registry value (4).
+# Each component 64-bit (256); the last one's key a registry value (4).
 expect "the components' folders and attributes" "MENUFOLDER MENUFOLDER 256
 planimetro.exe INSTALLDIR 256
 pari.exe INSTALLDIR 256
@@ -70,8 +68,8 @@ expect "the files" "planimetro.exe planimetro.exe
 pari.exe pari.exe
 LEGGIMI.txt LEGGIMI.txt
 copyright.txt copyright.txt" "$(table File | cut -f 2,3 | tr '\t' ' ')"
-# Not advertised: each entry's target is its file. No icon of the Icon table, no window state
-# but the normal one (an empty ShowCmd).
+# Not advertised: each entry's target is its file. No icon of the Icon table, and an empty
+# ShowCmd, the normal window.
 expect "the shortcuts" "Planimetro	MENUFOLDER	Planimetro	planimetro.exe	[#planimetro.exe]		Calcola l'area di un quadrato o di un triangolo					INSTALLDIR				
 Pari	MENUFOLDER	Pari	pari.exe	[#pari.exe]		Dice se un numero intero è pari o dispari					INSTALLDIR				
 LEGGIMI	MENUFOLDER	LEGGIMI	LEGGIMI.txt	[#LEGGIMI.txt]		Che cosa fanno planimetro e pari e come si usano					INSTALLDIR				" \
@@ -81,7 +79,7 @@ expect "the icon" "planimetro.ico	Icon.planimetro.ico" "$(table Icon)"
 "$MSIINFO" extract "$msi" Icon.planimetro.ico >"$scratch/icon.ico"
 cmp "$icons/planimetro.ico" "$scratch/icon.ico"
 # A later version removes an earlier one (1: its features migrate); an earlier one is only
-# found (2), and refused.
+# detected (2), for the launch condition to refuse it.
 expect "the upgrades" "$upgrade_code		$version		1		WIX_UPGRADE_DETECTED
 $upgrade_code	$version			2		WIX_DOWNGRADE_DETECTED" "$(table Upgrade)"
 expect "what the MSI looks for" "SetupInstalled	2	Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\planimetro-pari	InstallLocation	18

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# msiexec /x, silent, removes all that the MSI installed: the folder, the Start-menu entries
-# and their folder, the uninstall entry and Windows Installer's record of the product.
+# msiexec /x, silent, removes all that the MSI installed, Windows Installer's own record of the
+# product too.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 . "$checks/lib/common_msi.sh"
 wine_prefix msi

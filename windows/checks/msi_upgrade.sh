@@ -1,17 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# INSTALLDIR names another folder; the MSI of a later version, made of the same files, replaces
-# the earlier one there, without INSTALLDIR, under the one entry, and keeps a file of the
-# user's; the earlier MSI over the later one is refused, silently with status 1603, and changes
-# nothing; msiexec /x leaves only the user's file.
+# The MSI of a later version replaces an earlier one installed with INSTALLDIR in that folder,
+# without being told it, under the one entry, keeping a file of the user's; the earlier over the
+# later is refused silently (1603) and changes nothing; msiexec /x leaves only the user's file.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 . "$checks/lib/common_msi.sh"
 wine_prefix
 msi_install_fresh "$msi" 'INSTALLDIR=C:\Strumenti\pp'
 tools=$WINEPREFIX/drive_c/Strumenti/pp
 code=$(property "$msi" ProductCode)
-# expect_installed WHEN CODE VERSION FILES: the product CODE of VERSION alone is installed in
-# C:\Strumenti\pp, which holds FILES, and nothing in Program Files.
+# expect_installed WHEN CODE VERSION FILES: CODE alone, in C:\Strumenti\pp, none in Program Files.
 expect_installed() {
     expect "the uninstall entries $1" "$2" "$(entries)"
     expect "the version $1" "$3" "$(entry_value "$2" DisplayVersion)"

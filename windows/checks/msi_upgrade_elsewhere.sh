@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# A later MSI given INSTALLDIR over an earlier installation goes where it is told, not where
-# the earlier one was, and leaves nothing there; the MSI's LEGGIMI.txt names no folder for the
-# Prompt dei comandi, which is the deployer's choice, and says how to find it.
+# A later MSI given INSTALLDIR goes there and leaves nothing where the earlier one was; its
+# LEGGIMI.txt names no folder, the deployer's choice, and says how to find it.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 . "$checks/lib/common_msi.sh"
 wine_prefix

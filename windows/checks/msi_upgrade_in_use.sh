@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# A later version's MSI, given by the docs' upgrade line for IT (/qn /norestart) while pari is
-# open: msiexec ends with 0, or with 3010 where Windows Installer leaves the file in use to be
-# replaced at the next restart, as the docs say; once pari has closed and the machine has
-# restarted, the later version is the one installed, in its entry and in its Start-menu program.
+# The docs' upgrade line (/qn /norestart) over an open pari ends with 0, or 3010 where the file in
+# use is replaced at the next restart, as the docs say; after it the later version is installed.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 . "$checks/lib/common_msi.sh"
 wine_prefix
@@ -16,7 +14,7 @@ make_msi "$raised" "$PWD/$scratch/planimetro-pari-$raised-win64.msi"
 raised_code=$(property "$scratch/planimetro-pari-$raised-win64.msi" ProductCode)
 open_pari "$installed\\pari.exe"
 read -ra words <<<"${upgrade//VERSION/$raised}"
-# msiexec alone is waited for: pari, open, is Wine's too until it is closed.
+# Not run_msiexec: the open pari would keep wineserver -w waiting.
 status=0
 (cd "$scratch" && "$WINE" "${words[@]}" 2>/dev/null) || status=$?
 case $status in
@@ -25,7 +23,7 @@ case $status in
 esac
 echo "\"$upgrade\" over an open pari: status $status"
 close_pari
-# What waits for the restart is done at Wine's.
+# Wine's restart does what Windows Installer left for the next boot.
 [ "$status" = 0 ] || "$WINE" wineboot --restart 2>/dev/null
 "$WINESERVER" -w
 expect "the uninstall entries after the upgrade over an open pari" "$raised_code" "$(entries)"

@@ -1,10 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The MSI as a person runs it, without /qn, on a screen of its own: it installs, drawing no
-# window (Wine's msiexec has no basic UI, and the MSI no dialogs of its own); and each refusal
-# says in Italian why nothing is installed, and waits for OK: the MSI of an earlier version over
-# a later one, and the installer over the MSI's programs (msi_walk_over_the_installer: the MSI
-# over the installer's).
+# The MSI run by a person installs drawing no window (Wine's msiexec has no basic UI, the MSI no
+# dialogs); a refused downgrade, and the installer over it, say in Italian why and wait for OK.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 . "$checks/lib/common_msi.sh"
 wine_prefix

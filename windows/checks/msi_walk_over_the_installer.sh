@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The MSI run by a person, without /qn, over the installer's programs: it says in Italian why
-# nothing is installed, and waits for OK; the installer's installation stays.
+# The MSI run by a person over the installer's programs says in Italian why it installs nothing
+# and waits for OK; the installer's installation stays.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 . "$checks/lib/common_msi.sh"
 wine_prefix

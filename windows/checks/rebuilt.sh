@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# A release rebuilt in the build folder of the version before: packing replaces what this build
-# packed before, the earlier version's packages with it, and leaves what it did not make.
+# A release rebuilt in the build folder of the version before replaces what this build packed
+# before, the earlier version's packages too, and leaves files it did not make.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 packages=$PWD/$scratch/packages
 mkdir -p "$packages"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Explorer shows each program's icon and, in Properties, its details, in Italian.
+# Each program's icon, and its details in Properties, in Italian, as Explorer shows them.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 unzip -q "$zip" -d "$scratch"
 # windres writes the block's name as the resource script has it; NSIS, in lower case.
@@ -11,17 +11,16 @@ for program in planimetro pari; do
     expect "the icon of $program.exe" "$(icon_images "$icons/$program.ico")" "$(icon_images "$scratch/$folder/$program.exe")"
     expect "the languages of $program.exe's resources" 1040 \
         "$(wrestool -l "$scratch/$folder/$program.exe" | sed 's/.*--language=\([0-9]*\).*/\1/' | sort -u)"
-    # The build's own program, before the package strips it: a release build's, with no
-    # debugging information of its own and no time of its link.
+    # bin/ holds the program before the package strips it: a release build, with no debugging
+    # information on our sources and no link time, which would make each build's bytes differ.
     expect "the time in the link of bin/$program.exe" 0 "$(link_time "bin/$program.exe")"
     expect "debugging information on the project's sources in bin/$program.exe" 0 \
         "$(grep -caF "$source/" "bin/$program.exe" || true)"
 done
 expect "the version information of the installer" \
     "$(expected_version_information 041004e4 setup planimetro-pari-setup "$setup")" "$(version_information "$setup")"
-# The programs', the installer's and the uninstaller's icons: four pictures, each in the
-# sizes Windows asks for, sharp at 16 and 24 px: there no edge falls inside a pixel, where it
-# would blur, so no pixel is half transparent.
+# Four icons, each in every size Windows asks for, sharp at 16 and 24 px: an edge inside a
+# pixel would blur into half-transparent pixels.
 for icon in planimetro pari installa disinstalla; do
     expect "the sizes of $icon.ico" "16x16x32.png 20x20x32.png 24x24x32.png 32x32x32.png 40x40x32.png 48x48x32.png 64x64x32.png 256x256x32.png" \
         "$(icon_images "$icons/$icon.ico" | cut -d ' ' -f 1 | xargs)"
@@ -32,8 +31,8 @@ for icon in planimetro pari installa disinstalla; do
 done
 expect "different icons" 4 "$(md5sum "$icons"/*.ico | cut -d ' ' -f 1 | sort -u | wc -l)"
 expect "the installer's icon" "$(icon_images "$icons/installa.ico")" "$(icon_images "$setup" 2>/dev/null)"
-# The installer writes under Program Files and HKLM: Windows must ask for administrator
-# rights. It is sharp on a display scaled up.
+# The installer writes under Program Files and HKLM, so Windows must ask for administrator
+# rights; dpiAware keeps it sharp on a display scaled up.
 wrestool -x --raw --type=24 "$setup" >"$scratch/manifest.xml"
 expect_in "the installer's manifest" 'level="requireAdministrator"' "$scratch/manifest.xml"
 expect_in "the installer's manifest" '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware>' "$scratch/manifest.xml"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The resources' script reads the same in any code page windres is told (this windres reads
+# The resource script compiles the same in any code page windres is told (this windres reads
 # 850 as 1252, but UTF-8 tells them apart), and an edited icon rebuilds its program.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 for program in planimetro pari; do

@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The same packages from every build: packed again from this build in two other folders, a
-# second or more apart, in other time zones and locales and under other umasks, the zip, the
-# installer and the MSI are the build's own byte for byte, whose time stamp is the release's.
-# (msi_same_bytes makes the MSI again from the zip's files alone.)
+# The zip, the installer and the MSI packed again from this build in two other folders, a second
+# apart, in other time zones, locales and umasks, are the build's own byte for byte.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 (umask 077 && TZ=Pacific/Kiritimati LC_ALL=C pack "$version" "$PWD/$scratch/one")
 sleep 1.1

@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The dialogue tables run a case again where Wine itself failed: under a stand-in
-# for Wine's loader that fails in every other run, as Wine was seen to (at the start, "wine
-# client error:0: recvmsg: Connection reset by peer" and status 1 before the program has run;
-# at the end, ld.so's "Inconsistency detected" line and status 127 after it has), the zipped
-# programs' cases pass; under one that fails every time, each of them fails.
+# The dialogue tables run a case again where Wine itself failed: they pass under a stand-in that
+# fails every other run as Wine does ("wine client error" and 1 at the start, ld.so's
+# "Inconsistency detected" and 127 at the end), and fail each case under one that always fails.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 unzip -q "$zip" -d "$scratch"
 wine_prefix
@@ -12,9 +10,8 @@ fresh_wine_prefix
 stand_in=$PWD/$scratch/flaky-wine
 cat >"$stand_in" <<END
 #!/bin/sh
-# Runs counted in the stand-in's file: of each four, the first fails at the start and the third at
-# the end; where a file beside it says "always", every one at the start. (The tables give the
-# programs a clean environment, so the stand-in's settings are files.)
+# Of each four runs, the first fails at the start and the third at the end; with "always" in the
+# mode file, each at the start. Files, not variables, as the tables clear the environment.
 count=\$(cat "\$0.count" 2>/dev/null || echo 0)
 echo \$((count + 1)) >"\$0.count"
 if [ "\$(cat "\$0.mode")" = always ] || [ \$((count % 4)) = 0 ]; then
@@ -30,8 +27,6 @@ exec "$WINE_LOADER" "\$@"
 END
 chmod +x "$stand_in"
 cases='Cases/PariDialogue.*:Cases/PlanimetroDialogue.writes_exactly_the_expected_dialogue/triangle_3_by_5'
-# tables MODE: the cases above under the stand-in, failing in MODE ("every other" or "always"),
-# their output in the scratch folder.
 tables() {
     rm -f "$stand_in.count"
     echo "$1" >"$stand_in.mode"

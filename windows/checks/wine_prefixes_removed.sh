@@ -1,14 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Once every check that runs Wine has ended, no check that passed has left a Wine prefix in
-# package-checks: what is left is a failed check's, kept for a look, or one whose check was
-# cut short (the outcome beside its folder still running), and the template, which
-# wine_template_unchanged removes. A prefix with no outcome beside its folder was left by no
-# check that says it failed. Nor is a prefix's folder for its server's socket left under /tmp
-# (copy_prefix) once the prefix is gone. First, that a socket's folder left behind is seen: a
-# prefix copied here, and then removed without its folder, as a check that forgot it would.
+# Once the Wine checks have ended, no passed check has left a prefix, nor a socket folder under
+# /tmp (copy_prefix); a failed or cut-short check's prefix stays for a look. First it proves it
+# sees a socket folder left by a prefix removed without it.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
-# left_behind: what checks that passed left, one a line.
 left_behind() {
     local prefix sockets named
     for prefix in "$PWD"/package-checks/*/wine*; do
@@ -18,7 +13,7 @@ left_behind() {
             *) echo "$prefix" ;;
         esac
     done
-    # The folders that the prefixes still here name, one a line (each file holds one name, no end).
+    # Each wineserver file holds one name with no newline.
     named=$(for file in "$PWD"/package-checks/*/wine*/wineserver; do [ ! -f "$file" ] || { cat "$file"; echo; }; done)
     while read -r sockets; do
         if [ -e "${TMPDIR:-/tmp}/$sockets" ] && ! grep -qx "$sockets" <<<"$named"; then

@@ -1,13 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# wine-starts.sh, through which the checks run the Windows programs, starts a program
-# again only where Wine could not start it, and gives everything else as it came: here with a
-# stand-in for Wine that fails to start twice, then runs, for each way a start was seen to fail;
-# one that fails to start every time; and a program that fails of itself, with status 1 and a
-# line on standard error, which the log of programs that failed (WINE_STARTS_LOG) then holds.
-# A failure that would pass if tried again is given as it came, at the first try: a status
-# other than 1 beside a start failure's line, and status 1 beside a line of Wine's own that
-# says nothing of the start (err:), as a program's failure to load a library does.
+# wine-starts.sh starts a program again only where Wine could not start it, and passes anything
+# else through at once, as a retry could hide a real failure: a status other than 1 beside a
+# start failure's line, or status 1 beside an err: line, as a missing library gives.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 fake=$PWD/$scratch/fake-wine
 cat >"$fake" <<'END'
@@ -26,7 +21,7 @@ esac
 cat
 END
 chmod +x "$fake"
-# run CASE: the stand-in's output, standard error, status and starts, through wine-starts.sh.
+# run CASE: output|standard error|status|starts, through wine-starts.sh.
 run() {
     rm -f "$fake.count"
     local status=0
@@ -46,9 +41,7 @@ expect "a program that fails of itself" "|la sua riga d'errore|1|1" "$(run fails
 expect "the log of programs that failed" "wine-starts: try 1 of fails: status 1
 la sua riga d'errore" "$(cat "$WINE_STARTS_LOG")"
 
-# wine_reg, through which the checks read the registry, reads again where a read ended with
-# status 1, until one ends with 0, three times at most: a stand-in for reg that fails once, then
-# answers, and one that never finds what it is asked; of each, only the last try's output comes.
+# wine_reg retries any failed read, three times at most, and gives only the last try's output.
 reg_stand_in=$PWD/$scratch/fake-reg
 cat >"$reg_stand_in" <<'END'
 #!/bin/sh
@@ -58,7 +51,6 @@ echo $((count + 1)) >"$0.count"
 echo "    Programs    REG_SZ    C:\\Programmi"
 END
 chmod +x "$reg_stand_in"
-# read_registry CASE: what wine_reg gives of the stand-in, its status and the stand-in's runs.
 read_registry() {
     rm -f "$reg_stand_in.count"
     local status=0 out

@@ -1,11 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The Wine prefix that every check's is a copy of (copy_prefix), made once for the run by
-# wineboot, and its digest, to which wine_template_unchanged holds it once the checks have run.
-# wineboot alone makes it: two Wine programs started together in a new prefix both start its
-# server, and one of them ends at once ("wine: chdir to /tmp/…/server-…: No such file or
-# directory"). Beside other checks wineboot has also failed alone, once in two dozen runs
-# ("could not load kernel32.dll, status c0000135"): then the prefix is made again.
+# The prefix every check's is a copy of, and its digest. wineboot makes it alone: two programs
+# started in a new prefix both start its server, and one ends at once. Under load wineboot may
+# still fail to load kernel32.dll, so it is tried three times.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 rm -rf "${template%/*}" "$PWD/package-checks/sockets"
 for attempt in 1 2 3; do

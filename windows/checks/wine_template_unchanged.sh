@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Once every check has run, the template is file for file as wineboot made it: no check wrote
-# into it through a file that its prefix shares with it (copy_prefix), which every other check
-# would have seen. Then it goes, whether the checks passed or not: a prefix kept for a look
-# holds its own links to the files it shares, which stay with it. Changed, it stays for a look.
+# After all checks, the template is as wineboot made it: none wrote through a shared link. Then it
+# goes even after failures, as a kept prefix holds links of its own; changed, it stays for a look.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 [ -f "$template_digest" ] || { echo "no digest of the template: wine_template did not make it" >&2; exit 1; }
 prefix_digest "$template" >"$scratch/digest"

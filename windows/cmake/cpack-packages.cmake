@@ -1,12 +1,7 @@
 # SPDX-License-Identifier: MIT
-# Run by cpack: the Windows zip, installer and MSI of what CPack staged, the same bytes from
-# every build of one commit. The zip holds one folder, named as the zip is, so that extracting it
-# anywhere gives that folder; each entry has the commit's time, in UTC, and no owner, in a
-# fixed order, and every folder and program 755 and every other file 644, whatever the
-# builder's umask. The installer is NSIS's, from windows/installer.nsi; the MSI is wixl's,
-# from windows/planimetro-pari.wxs, its files dated as the zip's. Given a certificate, the
-# programs are signed as the packages carry them, and so are the uninstaller, the installer and
-# the MSI (sign.cmake).
+# Run by cpack: the Windows zip, installer and MSI of what CPack staged, the same bytes from every
+# build of one commit (zip-folder.cmake, make-installer.cmake, make-msi.cmake). Given a
+# certificate, the programs are signed before they are packed (sign.cmake).
 set(staging ${CPACK_TEMPORARY_DIRECTORY})
 set(base ${CPACK_PLANIMETRO_PARI_PACKAGE_DIR}/${CPACK_PACKAGE_FILE_NAME})
 # Gone first, so that a packaging that fails leaves no package of an earlier one to be taken

@@ -1,9 +1,7 @@
 # SPDX-License-Identifier: MIT
-# CPack: the zip, the installer and the MSI of the Windows build, reproducible: every time stamp
-# in them is SOURCE_DATE_EPOCH's or, when it is unset, that of the newest entry of
-# debian/changelog, as dpkg-buildpackage takes it, so that a checkout and a source export
-# without history give the same bytes; and every mode is 755 or 644, whatever the builder's umask. Given a
-# certificate, the build signs the programs and the packages, as of the same time.
+# CPack for the Windows build. Every time stamp in the packages is SOURCE_DATE_EPOCH's or, unset,
+# the newest debian/changelog entry's, as dpkg-buildpackage takes it, so that a checkout and a
+# source export without history give the same bytes; every mode is 755 or 644, whatever the umask.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/cpack-project.cmake.in ${PROJECT_BINARY_DIR}/cpack-project.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack-project.cmake)
 

@@ -1,8 +1,7 @@
 # SPDX-License-Identifier: MIT
-# The Windows executables: the programs cross-built by MinGW-w64 into <build>/bin, while the
-# tests that run them under Wine are built for this machine. For the packages, the same build
-# makes the Windows zip and installer, and tests them. Wine only runs the tests: the
-# executables build without it.
+# The Windows programs, cross-built by MinGW-w64 into <build>/bin as a project of their own, while
+# the tests that run them under Wine are built for this machine; with packaging on, that build also
+# makes the Windows packages. Wine only runs the tests: the programs build without it.
 include(ExternalProject)
 
 planimetro_pari_find_tool(PLANIMETRO_PARI_MINGW_CXX x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix

@@ -1,10 +1,8 @@
 # SPDX-License-Identifier: MIT
-# Makes the Windows installer, with makensis, from windows/installer.nsi: first the uninstaller
-# alone, then the installer that carries it. Included by cpack-packages.cmake, or run as
-# `cmake -DMAKENSIS=… -DSCRIPT=… -DVERSION=… -DPUBLISHER=… -DCOPYRIGHT_YEAR=… -DSTAGING=…
-# -DICONS=… -DOUTFILE=… -P make-installer.cmake`. STAGING holds the installed files, as the
-# zip has them. With SIGN_PKCS12 and the rest that sign.cmake reads, the uninstaller is signed
-# before the installer packs it, and then the installer.
+# Makes the Windows installer with makensis from windows/installer.nsi in two passes: the
+# uninstaller alone, signed if the build signs, then the installer that carries it. Included by
+# cpack-packages.cmake, or run as `cmake -DMAKENSIS=… -DSCRIPT=… -DVERSION=… -DPUBLISHER=…
+# -DCOPYRIGHT_YEAR=… -DSTAGING=<the zip's files> -DICONS=… -DOUTFILE=… -P make-installer.cmake`.
 include(${CMAKE_CURRENT_LIST_DIR}/sign.cmake)
 set(work ${OUTFILE}-passes)
 set(uninstaller ${work}/disinstalla.exe)

@@ -1,26 +1,13 @@
 # SPDX-License-Identifier: MIT
-# Makes the Windows Installer package, with msitools' wixl, from windows/planimetro-pari.wxs,
-# and then its summary information with msibuild. Included by cpack-packages.cmake, or run as
-# `cmake -DWIXL=… -DMSIBUILD=… -DWXS=… -DVERSION=… -DPUBLISHER=… -DSTAGING=… -DICONS=… -DTIME=…
-# -DOUTFILE=… [-DSIGN_OSSLSIGNCODE=… -DSIGN_OPENSSL=… -DSIGN_PKCS12=… -DSIGN_PASSWORD_FILE=…
-# -DSIGN_TIMESTAMP_URL=… -DSIGN_NAME=…]
-# -P make-msi.cmake`. STAGING holds the installed files, dated at the release;
-# TIME is the release, in seconds since 1970, as SOURCE_DATE_EPOCH.
-#
-# The same bytes from every build: wixl's tables, streams and cabinet depend only on the files
-# and their dates, but it writes into the summary information the time it ran and a random
-# package code. msibuild then imports a summary of the project's own over them: the release's
-# time as the creation and the last save, and a package code made of the package's bytes
-# (a name-based UUID), so that two packages differ in their codes whenever they differ at all,
-# as Windows Installer wants; with the template that wixl leaves at x64;1033, the Italian one,
-# and the title, which wixl writes in English whatever the package's language.
-# No faketime nor any clock of the builder's is needed.
+# Makes the MSI with msitools' wixl from windows/planimetro-pari.wxs, then rewrites its summary
+# information with msibuild so that every build gives the same bytes. Included by
+# cpack-packages.cmake, or run as `cmake -DWIXL=… -DMSIBUILD=… -DWXS=… -DVERSION=… -DPUBLISHER=…
+# -DSTAGING=<files dated at the release> -DICONS=… -DTIME=… -DOUTFILE=… [-DSIGN_…] -P make-msi.cmake`.
 
 if(NOT TIME MATCHES "^[0-9]+$")
     message(FATAL_ERROR " make-msi.cmake: TIME, the release's seconds since 1970, is \"${TIME}\"")
 endif()
 
-# The names and descriptions.
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/product.cmake)
 
 # The UpgradeCode, which the .wxs holds, names the project's UUIDs: each version's ProductCode,
@@ -84,7 +71,11 @@ execute_process(COMMAND ${WIXL} --arch x64 -D Version=${VERSION} -D ProductCode=
     WORKING_DIRECTORY ${STAGING} COMMAND_ERROR_IS_FATAL ANY)
 file(REMOVE_RECURSE ${text})
 
-# msibuild reads the summary as a table, its times in the local time zone: here UTC.
+# wixl writes the time it ran and a random package code into the summary information; msibuild
+# imports one of our own over it: the release's time as creation and last save, and a package code
+# that is a name-based UUID of the bytes, so that two packages differ in their codes whenever they
+# differ at all, as Windows Installer wants. Also the Italian template, where wixl leaves x64;1033,
+# and the title, which wixl writes in English. msibuild reads the times in the local zone: UTC here.
 set(work ${OUTFILE}-summary)
 file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work})

@@ -1,22 +1,12 @@
 # SPDX-License-Identifier: MIT
-# Signing, when the build is given a certificate: -DPLANIMETRO_PARI_SIGN_PKCS12=FILE, a PKCS#12
-# file with the certificate and its key, and -DPLANIMETRO_PARI_SIGN_PASSWORD_FILE=FILE, the file
-# that holds its password. osslsigncode and openssl read the password from that file themselves:
-# no command line, log or file of the build holds it, only the file's name. Without them nothing
-# is signed. -DPLANIMETRO_PARI_SIGN_TIMESTAMP_URL=URL, an RFC 3161 time-stamp server's address,
-# has each signature stamped there, so that it still verifies once the certificate has expired.
-#
-# At configure, planimetro_pari_check_signing() stops unless both name files, and finds
-# osslsigncode and openssl. When the packages are made, planimetro_pari_sign(FILE) signs FILE,
-# an executable or an MSI, in place, with SHA-256. Unstamped, it is signed as of the release's
-# time, SOURCE_DATE_EPOCH, or of the certificate's start if that came later (no signature
-# claims a time when its certificate was not yet valid), so that the same file signs to the same
-# bytes every time; stamped, the time is the server's, and each signature differs. It reads
-# SIGN_OSSLSIGNCODE, SIGN_OPENSSL, SIGN_PKCS12, SIGN_PASSWORD_FILE, SIGN_TIMESTAMP_URL and
-# SIGN_NAME (the name that Windows shows, as the UAC prompt's program name), and leaves FILE as
-# it is when SIGN_PKCS12 is empty or unset.
+# Signing, given a certificate (PLANIMETRO_PARI_SIGN_PKCS12) and the file of its password
+# (PLANIMETRO_PARI_SIGN_PASSWORD_FILE), which osslsigncode and openssl read themselves, so that no
+# command line, log or file of the build holds the password. PLANIMETRO_PARI_SIGN_TIMESTAMP_URL, an
+# RFC 3161 server, stamps each signature so that it outlives the certificate.
 include_guard(GLOBAL)
 
+# planimetro_pari_check_signing(): at configure, stops unless both files are named and exist,
+# and finds osslsigncode and openssl.
 function(planimetro_pari_check_signing)
     if(NOT PLANIMETRO_PARI_SIGN_PKCS12 AND NOT PLANIMETRO_PARI_SIGN_PASSWORD_FILE)
         if(PLANIMETRO_PARI_SIGN_TIMESTAMP_URL)
@@ -58,6 +48,11 @@ function(planimetro_pari_certificate_start variable)
     set(${variable}_said "${said}" PARENT_SCOPE)
 endfunction()
 
+# planimetro_pari_sign(FILE): signs an executable or an MSI in place, with SHA-256, as the SIGN_*
+# variables say; nothing without SIGN_PKCS12. Unstamped, as of the release (SOURCE_DATE_EPOCH) or
+# the certificate's start if that came later, as no signature may claim a time before its
+# certificate was valid, so that a file signs to the same bytes every time; stamped, the time is
+# the server's. SIGN_NAME is the name Windows shows, as in the UAC prompt.
 function(planimetro_pari_sign file)
     if(NOT SIGN_PKCS12)
         return()

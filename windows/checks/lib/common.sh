@@ -2,22 +2,15 @@
 # shellcheck shell=bash
 # The names it sets are the checks' that source it.
 # shellcheck disable=SC2034
-# What the Windows packages' checks share, sourced by each: a check is `bash NAME.sh`, run by CTest
-# once cpack has made the packages, in the build folder that holds them, with the project's
-# VERSION and the tools where a check needs them: WINE, WINESERVER, PYTHON (with pefile),
-# WINDRES, MAKENSIS, CMAKE, CPACK, WINDOW_TEXTS, which reads a Windows dialog's texts and
-# clicks its buttons, COMMAND_LINE, which runs a Windows command line as it stands,
-# DIALOGUE_TESTS, the dialogue tables, OSSLSIGNCODE and OPENSSL; SIGNED is 1 when the build
-# signs its packages, else empty. windows/CMakeLists.txt lists the checks
-# and the fixtures they share. Each check's scratch folder is package-checks/NAME; its Wine
-# prefix, a copy of the run's template, is in it or in its fixture's folder (wine_prefix).
+# What the Windows packages' checks share. CTest runs each as `bash NAME.sh` in the build folder
+# that holds the packages, with VERSION and the tools it needs in the environment (the list is
+# check_environment in windows/CMakeLists.txt); each check's scratch folder is package-checks/NAME.
 set -Eeuo pipefail
 checks=$(dirname "${BASH_SOURCE[0]}")/..
 # shellcheck source=../../../tools/expect.sh
 . "$checks/../../tools/expect.sh"
 check=$(basename "$0" .sh)
-# A command that fails where no helper says why (a helper's return has said it) still names
-# itself.
+# A failing command that no helper has explained still names itself; a helper's return has.
 # shellcheck disable=SC2154 # failed is set in the trap itself
 trap 'failed=$?; [[ $BASH_COMMAND == return* ]] || echo "$check: failed (status $failed) at line $LINENO: $BASH_COMMAND" >&2' ERR
 # shellcheck disable=SC2153 # VERSION is CTest's, in the environment
@@ -25,48 +18,34 @@ version=$VERSION
 scratch=package-checks/$check
 rm -rf "$scratch"
 mkdir -p "$scratch"
-# What became of the check, and of a prefix in its folder, for wine_prefixes_removed.sh, beside
-# the folder: running until it ends, then passed or failed.
+# Read by wine_prefixes_removed.sh: a prefix left beside "running" was cut short, not forgotten.
 echo running >"$scratch.outcome"
 
 zip=planimetro-pari-$version-win64.zip folder=planimetro-pari-$version-win64
 setup=planimetro-pari-$version-win64-setup.exe msi=planimetro-pari-$version-win64.msi
 source=$(cd "$checks/../.." && pwd)
-# What Windows shows of the programs, as product/product.txt has it: their publisher, who holds
-# the copyright, since when, and what each one does.
 product() { sed -n "s/^$1=//p" "$source/product/product.txt"; }
 year=$(product year) publisher=$(product holder.it) suite=$(product suite)
 declare -A description=([planimetro]="$(product planimetro.description.it)"
     [pari]="$(product pari.description.it)" [setup]="Installazione di $suite"
     [disinstalla]="Disinstallazione di $suite")
 
-# wine_prefix [FIXTURE]: Wine in a prefix of this check's own, or in FIXTURE's, which one check
-# makes and others look at after it; kept quiet, and out of the desktop's menus.
+# wine_prefix [FIXTURE]: the check's own prefix, or the one that FIXTURE's checks share.
 wine_prefix() {
     export WINEPREFIX=$PWD/package-checks/${1:-$check}/wine WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
 }
-# The prefix that every check's is a copy of, made once for the run by wineboot
-# (wine_template.sh), and the digest of it made then (prefix_digest).
+# wineboot is slow, so it makes one prefix for the run (wine_template.sh) and every check copies it.
 template=$PWD/package-checks/template/wine
 template_digest=$PWD/package-checks/template/digest
-# What Wine only reads in a prefix, which a copy links: the Windows programs, libraries and
-# their data, some 690 MB. The rest, a few MB, is copied, the registry above all: Wine's server
-# writes a registry file that has more than one link into the file itself, so as to keep the
-# links (one with a single link it writes anew and renames over it), and so, linked, every check
-# would change the template's registry, and every other check's (wine_template_unchanged.sh
-# tells). The other files copied are text files that a Windows program may rewrite in place
-# (win.ini) and the prefix's own notes.
+# What Wine only reads in a prefix (some 690 MB), so a copy may link it. The rest is copied, the
+# registry above all: wineserver rewrites a file with more than one link in place, to keep the
+# links, so a linked registry would be shared by the template and every check.
 read_only='.*\.\(dll\|exe\|drv\|sys\|ocx\|acm\|cpl\|tlb\|nls\|com\|ax\|ds\|msstyles\)'
-# copy_prefix FROM TO: TO a prefix of its own, as FROM is, in a moment and in little room: where
-# the file system can (Btrfs, XFS), a copy whose blocks are FROM's until one of them writes
-# them; elsewhere links to FROM's files that Wine only reads (read_only) and copies of the rest.
-# The copy's file "wineserver" names a folder of its own: there Debian's Wine keeps the name of
-# the prefix's folder under /tmp that holds its server's socket, in a folder named by the
-# prefix's inode. The template's, kept, would be every copy's, and a copy whose inode is that of
-# a prefix just removed would reach that prefix's server as it ends: "wine client error:0:
-# recvmsg: Connection reset by peer", a Wine program failed at its start. Made here, and not by
-# the copy's first Wine program, it is one even where two start together. Its name goes into
-# package-checks/sockets, where wine_prefixes_removed.sh finds the folders left behind.
+# copy_prefix FROM TO: a reflink copy where the file system can (Btrfs, XFS), else links and copies.
+# The file "wineserver" is where Debian's Wine keeps the name of the prefix's socket folder under
+# /tmp. Each copy gets one of its own: the template's would be every copy's, and one named by the
+# inode could be a removed prefix's, whose dying server the copy would reach ("recvmsg: Connection
+# reset by peer"). Made here so that two programs starting at once agree on it.
 copy_prefix() {
     remove_prefix "$2"
     mkdir -p "${2%/*}"
@@ -86,15 +65,14 @@ copy_prefix() {
     chmod 400 "$2/wineserver"
     echo "${sockets##*/}" >>"$PWD/package-checks/sockets"
 }
-# remove_prefix PREFIX: PREFIX, with its server's folder under /tmp (see copy_prefix).
+# remove_prefix PREFIX: with its socket folder under /tmp, which rm -rf of the prefix would leave.
 remove_prefix() {
     local sockets
     sockets=$(cat "$1/wineserver" 2>/dev/null) || true
     rm -rf "$1"
     [[ ! $sockets =~ ^wine-[A-Za-z0-9]+$ ]] || rm -rf "${TMPDIR:-/tmp}/$sockets"
 }
-# prefix_digest PREFIX: each file of PREFIX, one a line, with its mode, size, time and the digest
-# of its bytes, then each link and what it names.
+# prefix_digest PREFIX: each file's mode, size, time and digest, so a write through a link shows.
 prefix_digest() {
     local files=$PWD/$scratch/digest-files
     (
@@ -104,8 +82,7 @@ prefix_digest() {
         find . -type l -printf '%p -> %l\n' | LC_ALL=C sort
     )
 }
-# fresh_wine_prefix: the prefix of wine_prefix made anew, a copy of the template. A fixture's
-# has the outcome of the check that made it until a check takes it down.
+# A fixture's prefix carries the outcome of the check that made it until one takes it down.
 made_here=''
 fresh_wine_prefix() {
     [ -f "$template_digest" ] || { echo "no Wine prefix to copy: $check needs the fixture wine_template (WINE in windows/CMakeLists.txt)" >&2; exit 1; }
@@ -113,16 +90,14 @@ fresh_wine_prefix() {
     made_here=1
     echo running >"${WINEPREFIX%/*}.outcome"
 }
-# takes_down_the_prefix: this check, the last of its fixture's, removes the fixture's prefix when
-# it passes, and keeps it when it fails, as a check does its own.
+# takes_down_the_prefix: a fixture's last check removes the shared prefix as it would its own.
 takes_down=''
 takes_down_the_prefix() {
     takes_down=1
     echo running >"${WINEPREFIX%/*}.outcome"
 }
-# When the check ends: its prefix, and the rest of its scratch, go if it passed; if it failed they
-# stay for a look, and of a fixture's prefix, which the next checks go on with, a copy as this
-# check left it. A fixture's prefix that the check made, or takes down, has this check's outcome.
+# A passed check leaves nothing; a failed one keeps its scratch and prefix for a look, and of a
+# fixture's prefix, which later checks go on changing, a copy as it was at the failure.
 finish() {
     local status=$1 prefix=${WINEPREFIX:-} own=''
     [ -z "${xvfb:-}" ] || kill "$xvfb" 2>/dev/null || true
@@ -153,35 +128,27 @@ finish() {
     fi
 }
 trap 'finish $?' EXIT
-# Every Windows program that the checks start themselves is started again where Wine could not
-# start it (wine-starts.sh, which runs the loader that CTest names).
-# Each Windows program that ends with a status other than 0 leaves it, with the start of its
-# standard error, in wine-starts.log, which a failed check shows (finish).
+# Wine now and then fails to start a program at all: wine-starts.sh starts it again.
 export WINE_LOADER=$WINE WINE_STARTS_LOG=$PWD/$scratch/wine-starts.log
 WINE=$checks/lib/wine-starts.sh
-# wine_reg ARGUMENT…: Wine's reg with ARGUMENT…, which only reads the registry, so run again
-# where it fails (WINE_READS in wine-starts.sh).
+# reg only reads, so any failure may be tried again (WINE_READS in wine-starts.sh).
 wine_reg() { WINE_READS=1 "$WINE" reg "$@"; }
-# dialogue_tables PLANIMETRO PARI: the dialogue tables against those Windows executables, run by
-# Wine's loader itself: the tables run a case again where Wine failed.
+# The loader itself, not wine-starts.sh: the tables retry a case where Wine failed on their own.
 dialogue_tables() { PLANIMETRO=$1 PARI=$2 EMULATOR=$WINE_LOADER "$DIALOGUE_TESTS"; }
 installed="C:\\Program Files\\planimetro-pari"
 unix_installed() { echo "$WINEPREFIX/drive_c/Program Files/planimetro-pari"; }
 unix_menu() { echo "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/planimetro e pari"; }
-# The entries of the installer's Start-menu folder, as ls lists them.
 installer_menu=$'LEGGIMI.lnk\nPari.lnk\nPlanimetro.lnk'
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\planimetro-pari'
-# The installer's switch for a silent install, as the docs give it: the checks install by it.
+# Taken from the docs, so that the checks install the way users are told to.
 silent=$("$source/tools/doc-blocks" get docs/windows.md installer-silent | sed -n 's/^[^ ]*-setup\.exe \(\/[^ ]*\)$/\1/p')
-# install_fresh [SETUP [OPTION…]]: a new prefix, and the installer run silently in it, waiting for
-# all that it started.
+# install_fresh [SETUP [OPTION…]]: the wait covers the uninstaller's copy, which outlives setup.
 install_fresh() {
     fresh_wine_prefix
     "$WINE" "${1:-$setup}" "$silent" "${@:2}" 2>/dev/null
     "$WINESERVER" -w
 }
-# make_installer VERSION SETUP: the installer of VERSION, made of the zip's files, written to
-# SETUP; raised is the version after this one.
+# make_installer VERSION SETUP: an installer of another version, for upgrades and downgrades.
 raised=${version%.*}.$((${version##*.} + 1))
 make_installer() {
     [ -d "$scratch/$folder" ] || unzip -q "$zip" -d "$scratch"
@@ -189,21 +156,18 @@ make_installer() {
         -DPUBLISHER="$publisher" -DCOPYRIGHT_YEAR="$year" -DSTAGING="$PWD/$scratch/$folder" -DICONS="$icons" \
         -DOUTFILE="$PWD/$2" -P "$source/windows/cmake/make-installer.cmake"
 }
-# pack VERSION FOLDER: cpack of this build, told it is VERSION, its packages written to FOLDER
-# (an absolute path); what it stages and records, and its log, go beside FOLDER.
+# pack VERSION FOLDER: staging, record and log beside FOLDER (absolute), not in the build's own.
 pack() {
     mkdir -p "$2"
     "$CPACK" --config mingw/CPackConfig.cmake -D CPACK_PACKAGE_VERSION="$1" \
         -D CPACK_PACKAGE_FILE_NAME="planimetro-pari-$1-win64" -D CPACK_PLANIMETRO_PARI_PACKAGE_DIR="$2" \
         -D CPACK_PLANIMETRO_PARI_RECORD="$2.record" -D CPACK_PACKAGE_DIRECTORY="$2.cpack" >"$2-$1.log"
 }
-# installed_files FOLDER: each file in FOLDER (a Unix path) with its digest and its time, which
-# an install that replaces it changes, one a line.
+# installed_files FOLDER: with times, so that a reinstall of the same bytes still shows.
 installed_files() {
     (cd "$1" && find . -type f -printf '%P %T@ ' -exec md5sum {} \; | LC_ALL=C sort)
 }
-# expect_uninstalled [FOLDER]: nothing of the installation is left but the folder, if the
-# user's files are in it; with FOLDER (a Unix path), not even that.
+# expect_uninstalled [FOLDER]: the folder may stay for the user's files; given FOLDER, it may not.
 expect_uninstalled() {
     [ ! -e "$(unix_menu)" ] || { echo "the uninstaller left $(unix_menu)" >&2; exit 1; }
     [ -z "${1:-}" ] || [ ! -e "$1" ] || { echo "the uninstaller left $1" >&2; exit 1; }
@@ -212,10 +176,8 @@ expect_uninstalled() {
         exit 1
     fi
 }
-# on_a_screen: a screen of Xvfb's for this check, DISPLAY; it goes, and Wine's server with it,
-# when the check ends (finish). Xvfb takes a free display and writes its number. Beside other
-# servers it has died before writing it, once, in a root of its own: then it starts again, and
-# its log is kept for the failure's report.
+# on_a_screen: an Xvfb of the check's own, gone with it (finish). Beside other servers Xvfb can
+# die before it writes its display number, so it is started up to three times.
 xvfb=''
 on_a_screen() {
     local attempt number=''
@@ -231,8 +193,7 @@ on_a_screen() {
     [ -n "$number" ] || { echo "no screen for the check: Xvfb did not start three times" >&2; exit 1; }
     export DISPLAY=:$number
 }
-# open_pari PROGRAM: PROGRAM, the installed pari.exe, started beside the check and waiting for
-# its number once its first line has come; close_pari answers it and waits for its end.
+# open_pari PROGRAM: pari held open at its question, so that its file is in use.
 open_pari() {
     coproc waiting { "$WINE" "$1" 2>/dev/null; }
     local greeting
@@ -248,38 +209,31 @@ close_pari() {
     cat <&"$output" >/dev/null
     wait "$pari" || true
 }
-# run_entry NAME: the uninstall entry's command line NAME (UninstallString, QuietUninstallString)
-# run as Windows' installed-apps settings and deployment tools run it, and waited for; its
-# status is the command's.
+# run_entry NAME: the entry's command line handed to Windows as one string, unsplit, as the
+# installed-apps settings and deployment tools run it.
 run_entry() {
     local line
     line=$(registry_value "$1")
     [ -n "$line" ] || { echo "the uninstall entry has no $1" >&2; return 1; }
     "$WINE" "$COMMAND_LINE" "$line" 2>/dev/null
 }
-# registry_value NAME: the string NAME of the uninstall entry, as reg export writes it, in
-# UTF-16 (reg query writes the console's code page), without its quotes and escapes.
+# registry_value NAME: by reg export, in UTF-16; reg query writes the console's code page.
 registry_value() {
     wine_reg export "$uninstall_key" "$PWD/$scratch/entry.reg" /y >/dev/null 2>&1 || return 0
     iconv -f UTF-16 -t UTF-8 "$scratch/entry.reg" | tr -d '\r' | sed -n "s/^\"$1\"=\"\(.*\)\"\$/\1/p" |
         sed 's/\\\(.\)/\1/g'
 }
 
-# The fields of a Windows shortcut (.lnk) that lnkinfo shows, one a line, in its order: the
-# icon's index, the target, the comment, the working folder, the arguments and the icon; then
-# the window it opens, 1 for a normal one (3 maximised, 7 minimised), which lnkinfo shows as 0
-# whatever it is: the header's number at byte 60.
+# The fields of a shortcut that lnkinfo shows, then its window state (1 normal, 3 maximised,
+# 7 minimised), read from the header at byte 60 because lnkinfo shows 0 whatever it is.
 lnk_fields() {
     lnkinfo "$1" | sed -n 's/^\t\(Icon index\|Local path\|Description\|Working directory\|Command line arguments\|Icon location\)\t*: \{0,1\}/\1=/p'
     echo "Window=$(od -An -tu4 -j60 -N4 "$1" | tr -d ' ')"
 }
 
-# What a Windows executable says of itself, and the time its link wrote into it (pe.py).
 version_information() { "$PYTHON" "$checks/lib/pe.py" version-information "$1"; }
 link_time() { "$PYTHON" "$checks/lib/pe.py" link-time "$1"; }
-# expected_version_information BLOCK WHAT NAME FILE: the version information of the program
-# NAME.exe, of the installer or of the uninstaller, as version_information writes it, in the
-# Italian BLOCK.
+# expected_version_information BLOCK WHAT NAME FILE: windres and NSIS write BLOCK in other cases.
 expected_version_information() {
     local at=$1
     printf '%s\n' "file $version.0, product $version.0, type 1" "$at/CompanyName=$publisher" \
@@ -287,7 +241,7 @@ expected_version_information() {
         "$at/LegalCopyright=Copyright © $year $publisher" "$at/OriginalFilename=$4" \
         "$at/ProductName=planimetro e pari" "$at/ProductVersion=$version" "Translation=0x0410 0x04e4"
 }
-# The images of an icon, of a .ico or of a program's icon group, one a line: size and digest.
+# icon_images ICO|EXE: size and digest of each image, so a .ico and a program's icon compare.
 icon_images() {
     local dir
     dir=$(mktemp -d "$PWD/$scratch/icon.XXXXXX")
@@ -301,4 +255,3 @@ icon_images() {
     done
 }
 icons=$source/windows/icons
-

@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# wine-starts.sh PROGRAM [ARGUMENT…]: Wine's loader (WINE_LOADER) with PROGRAM, started again,
-# three times at most, where Wine itself could not start it: status 1 before the program ran,
-# with one of Wine's own lines of starts_failed on standard error. Anything else is the
-# program's, given as it came. With WINE_READS set, PROGRAM only reads the registry, and any
-# status but 0 is tried again: such a read fails now and then with nothing said.
+# wine-starts.sh PROGRAM [ARGUMENT…]: Wine's loader, tried up to three times where Wine itself
+# failed to start PROGRAM (status 1 with one of starts_failed's lines); any other outcome is the
+# program's and passes through at once. With WINE_READS set, any failure is tried again: a
+# registry read now and then fails with nothing said.
 set -uo pipefail
 loader=$WINE_LOADER
 starts_failed='^\(wine client error:\|wine: chdir to \|wine: could not load kernel32\.dll\)'
