@@ -13,6 +13,7 @@ import os
 import pathlib
 import re
 import shutil
+import socket
 import struct
 import sys
 import tempfile
@@ -56,20 +57,38 @@ class _Host(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class _Server(http.server.ThreadingHTTPServer):
+    connections = ()
+
+    def get_request(self):
+        connection, address = super().get_request()
+        self.connections.append(connection)
+        return connection, address
+
+    def go_away(self):
+        """Takes the folder off the web: the browser opens connections before it needs them,
+        and one of those would still answer a request."""
+        self.shutdown()
+        self.server_close()
+        for connection in self.connections:
+            with contextlib.suppress(OSError):
+                connection.shutdown(socket.SHUT_RDWR)
+            connection.close()
+
+
 @contextlib.contextmanager
 def host(folder, cache_control):
     """The folder on a static server at 127.0.0.1; yields its address and the server, whose
     `root` can be set to another folder (the next release), whose `asked` lists the paths asked
-    for, and whose shutdown() takes the folder off the web."""
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), _Host)
-    server.root, server.cache_control, server.asked = folder, cache_control, []
+    for, and whose go_away() takes the folder off the web."""
+    server = _Server(('127.0.0.1', 0), _Host)
+    server.root, server.cache_control, server.asked, server.connections = folder, cache_control, [], []
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
     try:
         yield f'http://127.0.0.1:{server.server_address[1]}/', server
     finally:
-        server.shutdown()
-        server.server_close()
+        server.go_away()
 
 
 def version_of(folder):
@@ -97,8 +116,7 @@ def until(driver, what, condition, timeout):
     deadline = time.monotonic() + timeout
     while not (seen := condition(driver)):
         if time.monotonic() > deadline:
-            raise Failed(f'waited {timeout} s for {what}; at {driver.current_url}, the caches are '
-                         f'{list(cache_storage(driver))}')
+            raise Failed(f'waited {timeout} s for {what}; the browser shows {driver.title!r} at {driver.current_url}')
         time.sleep(0.5)
     return seen
 
@@ -131,7 +149,7 @@ def expect_each_address(driver, address, addresses, what, release=None):
             shown = driver.execute_script(
                 "return document.querySelector('a[href=\"pari.html\"]') !== null && document.title")
         else:
-            browser.wait_for(driver, f'{path} to start, {what}', page_started, timeout=15)
+            until(driver, f'{path} to start, {what}', page_started, timeout=15)
             shown = driver.title
         expect(shown and page.removesuffix('.html').replace('index', 'planimetro e pari') in shown,
                f'{path}, {what}: {driver.title!r} at {driver.current_url}')
@@ -192,7 +210,7 @@ def the_index_links_every_page(folder):
             expect(linked == programs, f'{index} links {linked}, not each page {programs}')
             for href, target in links:
                 driver.get(target)
-                browser.wait_for(driver, f'{href}, linked from {index}, to start', page_started, timeout=15)
+                until(driver, f'{href}, linked from {index}, to start', page_started, timeout=15)
 
 
 def works_offline_from_every_page(folder):
@@ -215,8 +233,7 @@ def works_offline_from_every_page(folder):
             expect_each_address(driver, address, ADDRESSES, f'{what}, served')
             pages = [path for path in server.asked if path != '/sw.js']
             expect(not pages, f'{what}: asked of the server, not answered from the cache: {pages}')
-            server.shutdown()
-            server.server_close()
+            server.go_away()
             expect_each_address(driver, address, ADDRESSES, f'{what}, with the server gone')
             expect(controlled(driver), f'{what}: the worker is in charge offline')
 
@@ -254,14 +271,20 @@ def next_release_replaces_the_first(folder):
             # 1's cache, a later one from release 2's.
             wanted = [f'planimetro-pari-{version}+2']
             driver.get(address + 'index.html')
-            until(driver, f'release 2\'s worker to take charge, its cache alone: {wanted}',
-                  lambda d: settled_worker(d) and list(cache_storage(d)) == wanted, timeout=30)
+            caches = []
+
+            def updated(d):
+                caches[:] = list(cache_storage(d))
+                return settled_worker(d) and caches == wanted
+            try:
+                until(driver, f'release 2\'s worker to take charge, its cache alone: {wanted}', updated, timeout=30)
+            except Failed as failure:
+                raise Failed(f'{failure}; the caches are {caches}') from None
             server.asked.clear()
             expect_each_address(driver, address, ADDRESSES, 'release 2, served', release='2')
             pages = [path for path in server.asked if path != '/sw.js']
             expect(not pages, f'release 2: asked of the server, not answered from the cache: {pages}')
-            server.shutdown()
-            server.server_close()
+            server.go_away()
             expect_each_address(driver, address, ADDRESSES, 'release 2, with the server gone', release='2')
 
 
