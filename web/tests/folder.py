@@ -36,14 +36,21 @@ def expect(condition, what):
         raise Failed(what)
 
 
+# Where the folder is in its web space: a school's site has it in a folder of its own, not at
+# the top, and nothing of the folder may ask for an address outside it.
+SPACE = '/classe/'
+
+
 class _Host(http.server.SimpleHTTPRequestHandler):
-    """A web space: the server's folder of the moment, with the server's Cache-Control, if any,
-    on every answer; each path asked for is noted."""
+    """A web space: the server's folder of the moment at SPACE, with the server's Cache-Control,
+    if any, on every answer; each path asked for is noted."""
 
     def translate_path(self, path):
         # The folder of the moment of the request: a connection may have been opened before.
         self.directory = str(self.server.root)
-        return super().translate_path(path)
+        if not path.startswith(SPACE):
+            return str(self.server.root / 'fuori dalla cartella')
+        return super().translate_path(path[len(SPACE) - 1:])
 
     def end_headers(self):
         if self.server.cache_control:
@@ -86,7 +93,7 @@ def host(folder, cache_control):
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
     try:
-        yield f'http://127.0.0.1:{server.server_address[1]}/', server
+        yield f'http://127.0.0.1:{server.server_address[1]}{SPACE}', server
     finally:
         server.go_away()
 
@@ -231,7 +238,7 @@ def works_offline_from_every_page(folder):
             # The server is still there: whatever it is asked now was not answered by the worker.
             server.asked.clear()
             expect_each_address(driver, address, ADDRESSES, f'{what}, served')
-            pages = [path for path in server.asked if path != '/sw.js']
+            pages = [path for path in server.asked if path != SPACE + 'sw.js']
             expect(not pages, f'{what}: asked of the server, not answered from the cache: {pages}')
             server.go_away()
             expect_each_address(driver, address, ADDRESSES, f'{what}, with the server gone')
@@ -282,7 +289,7 @@ def next_release_replaces_the_first(folder):
                 raise Failed(f'{failure}; the caches are {caches}') from None
             server.asked.clear()
             expect_each_address(driver, address, ADDRESSES, 'release 2, served', release='2')
-            pages = [path for path in server.asked if path != '/sw.js']
+            pages = [path for path in server.asked if path != SPACE + 'sw.js']
             expect(not pages, f'release 2: asked of the server, not answered from the cache: {pages}')
             server.go_away()
             expect_each_address(driver, address, ADDRESSES, 'release 2, with the server gone', release='2')
