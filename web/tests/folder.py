@@ -19,6 +19,7 @@ import sys
 import tempfile
 import threading
 import time
+import zipfile
 
 # Nothing written beside the sources: the module is read afresh each run.
 sys.dont_write_bytecode = True
@@ -203,6 +204,19 @@ def files_as_readers_need_them(folder):
     expect(not missing, f'the worker would keep {missing}, which the folder has not')
 
 
+def the_zip_is_the_folder(folder):
+    """The zip that a teacher is given holds the folder itself, every file of it with the same
+    bytes, and nothing else."""
+    with zipfile.ZipFile(folder.with_name(folder.name + '.zip')) as archive:
+        entries = {entry.filename: entry for entry in archive.infolist()}
+        files = {f'{folder.name}/{path.name}' for path in folder.iterdir()}
+        more, less = set(entries) - files - {folder.name + '/'}, files - set(entries)
+        expect(folder.name + '/' in entries and not more and not less,
+               f'the zip holds {sorted(more)} more than the folder, and {sorted(less)} are missing')
+        differ = [name for name in files if archive.read(name) != (folder.parent / name).read_bytes()]
+        expect(not differ, f'the zip\'s {differ} differ from the folder\'s')
+
+
 def the_index_links_every_page(folder):
     """Each link of the index, opened from a file and served, leads to a program's page that
     starts; and every program's page of the folder has its link."""
@@ -296,7 +310,7 @@ def next_release_replaces_the_first(folder):
 
 
 CHECKS = {check.__name__: check for check in (
-    files_as_readers_need_them, the_index_links_every_page, works_offline_from_every_page,
+    files_as_readers_need_them, the_zip_is_the_folder, the_index_links_every_page, works_offline_from_every_page,
     next_release_replaces_the_first)}
 
 
