@@ -66,8 +66,6 @@ class _Host(http.server.SimpleHTTPRequestHandler):
 
 
 class _Server(http.server.ThreadingHTTPServer):
-    connections = ()
-
     def get_request(self):
         connection, address = super().get_request()
         self.connections.append(connection)
@@ -108,7 +106,7 @@ def version_of(folder):
 def cache_storage(driver):
     """What the worker's Cache Storage holds, as the page sees it: each cache's name and the
     addresses it keeps."""
-    return driver.execute_async_script("""
+    held = driver.execute_async_script("""
         const done = arguments[arguments.length - 1];
         (async function () {
           const held = {};
@@ -117,6 +115,8 @@ def cache_storage(driver):
           }
           return held;
         })().then(done, function (error) { done('Cache Storage: ' + error); });""")
+    expect(isinstance(held, dict), f'at {driver.current_url}: {held}')
+    return held
 
 
 def until(driver, what, condition, timeout):
