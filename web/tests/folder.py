@@ -19,6 +19,7 @@ import sys
 import tempfile
 import threading
 import time
+import urllib.parse
 import zipfile
 
 # Nothing written beside the sources: the module is read afresh each run.
@@ -53,6 +54,20 @@ class _Host(http.server.SimpleHTTPRequestHandler):
             return str(self.server.root / 'fuori dalla cartella')
         return super().translate_path(path[len(SPACE) - 1:])
 
+    def send_head(self):
+        # A host of addresses without .html, as some static hosts are: a page's address with it
+        # is sent on to the one without, index.html to the folder's own address.
+        path = urllib.parse.urlsplit(self.path).path
+        if self.server.bare_names and path.endswith('.html'):
+            self.send_response(308)
+            self.send_header('Location', path.removesuffix('.html').removesuffix('index'))
+            self.send_header('Content-Length', '0')
+            self.end_headers()
+            return None
+        if self.server.bare_names and path.startswith(SPACE) and not path.endswith('/') and '.' not in path:
+            self.path = path + '.html'
+        return super().send_head()
+
     def end_headers(self):
         if self.server.cache_control:
             self.send_header('Cache-Control', self.server.cache_control)
@@ -83,12 +98,14 @@ class _Server(http.server.ThreadingHTTPServer):
 
 
 @contextlib.contextmanager
-def host(folder, cache_control):
+def host(folder, cache_control, bare_names=False):
     """The folder on a static server at 127.0.0.1; yields its address and the server, whose
     `root` can be set to another folder (the next release), whose `asked` lists the paths asked
-    for, and whose go_away() takes the folder off the web."""
+    for, and whose go_away() takes the folder off the web. With `bare_names`, the server has
+    its pages' addresses without .html."""
     server = _Server(('127.0.0.1', 0), _Host)
-    server.root, server.cache_control, server.asked, server.connections = folder, cache_control, [], []
+    server.root, server.cache_control, server.bare_names = folder, cache_control, bare_names
+    server.asked, server.connections = [], []
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
     try:
@@ -238,11 +255,14 @@ def works_offline_from_every_page(folder):
     """Served with Cache-Control: no-cache, opened first at any of its addresses (the folder
     itself, the index, a program by its own link, a link with a query), the folder comes into
     the worker's keeping: its cache, named for this release, holds every page, and each address
-    is answered from it with no request to the server; with the server gone, each still opens."""
+    is answered from it with no request to the server; with the server gone, each still opens.
+    So too from a host that sends each page's address on to one without .html."""
     version = version_of(folder)
-    for first, _ in ADDRESSES:
-        with browser.chromium() as driver, host(folder, 'no-cache') as (address, server):
+    for first, bare_names in [(first, False) for first, _ in ADDRESSES] + [('', True)]:
+        with browser.chromium() as driver, host(folder, 'no-cache', bare_names) as (address, server):
             what = f'the folder opened first at {first or "its own address"!r}'
+            if bare_names:
+                what += ', from a host of addresses without .html'
             driver.get(address + first)
             until(driver, f'the service worker to take charge of {what}', settled_worker, timeout=20)
             held = cache_storage(driver)
