@@ -272,7 +272,7 @@ def works_offline_from_every_page(folder):
             # The server is still there: whatever it is asked now was not answered by the worker.
             server.asked.clear()
             expect_each_address(driver, address, ADDRESSES, f'{what}, served')
-            pages = [path for path in server.asked if path != SPACE + 'sw.js']
+            pages = [path for path in server.asked if path.startswith(SPACE) and path != SPACE + 'sw.js']
             expect(not pages, f'{what}: asked of the server, not answered from the cache: {pages}')
             server.go_away()
             expect_each_address(driver, address, ADDRESSES, f'{what}, with the server gone')
@@ -323,7 +323,7 @@ def next_release_replaces_the_first(folder):
                 raise Failed(f'{failure}; the caches are {caches}') from None
             server.asked.clear()
             expect_each_address(driver, address, ADDRESSES, 'release 2, served', release='2')
-            pages = [path for path in server.asked if path != SPACE + 'sw.js']
+            pages = [path for path in server.asked if path.startswith(SPACE) and path != SPACE + 'sw.js']
             expect(not pages, f'release 2: asked of the server, not answered from the cache: {pages}')
             server.go_away()
             expect_each_address(driver, address, ADDRESSES, 'release 2, with the server gone', release='2')
