@@ -42,3 +42,11 @@ foreach(check pause_takes_one_key pause_takes_a_tap restart_runs_the_dialogue_ag
         ${PLANIMETRO_PARI_WEB_FOLDER})
     set_tests_properties(web.${check} PROPERTIES LABELS web TIMEOUT 120 ENVIRONMENT "${browser_env}")
 endforeach()
+
+# The folder as a whole and its service worker (folder.py says what each proves).
+foreach(check files_as_readers_need_them the_zip_is_the_folder the_index_links_every_page
+        works_offline_from_every_page next_release_replaces_the_first)
+    add_test(NAME web.folder.${check} COMMAND ${PLANIMETRO_PARI_WEB_PYTHON} ${web_dir}/folder.py ${check}
+        ${PLANIMETRO_PARI_WEB_FOLDER})
+    set_tests_properties(web.folder.${check} PROPERTIES LABELS web TIMEOUT 180 ENVIRONMENT "${browser_env}")
+endforeach()
