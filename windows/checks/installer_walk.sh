@@ -72,7 +72,8 @@ page "$setup_title" "$no" "Vuoi davvero interrompere l'installazione di planimet
 page "$setup_title" "Avanti >" "$setup_title" "Avanti >" "$welcome"
 # The licence is shown, not agreed to: copyright.txt with each paragraph on one line, for the
 # box to wrap at its width ("\n" is how the page reader writes a line break).
-licence=$(cat "$source/product/copyright.it" "$source/product/copyright" "$source/LICENSE" |
+licence=$({ cat "$source/product/copyright.it" "$source/product/copyright" "$source/LICENSE" "$source/product/notices/heading"
+        for notice in mingw-w64 gdtoa winpthreads gcc-runtime; do echo; cat "$source/product/notices/$notice"; done; } |
     awk '/^$/ { if (paragraph != "") text = text paragraph "\\n\\n"; paragraph = ""; next }
         { paragraph = paragraph (paragraph == "" ? "" : /^[ \t*-]/ ? "\\n" : " ") $0 }
         END { print text paragraph "\\n" }')
