@@ -11,14 +11,21 @@
 # clone, the source package's mark, reprotest's amd64 package).
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 clone=$SCRATCH/clone
-# Every stand-in, by its name: it notes its process, fails where FAIL_STEPS names it, hangs where
-# HANG_STEP does, and writes WRITE_BYTES where WRITE_STEP does (in a file of the run's TMPDIR, or
+# Every stand-in, by its name: it notes its process, fails where FAIL_STEPS names it (once the
+# hanging step runs, with HANGING), hangs where HANG_STEP does, and writes WRITE_BYTES where WRITE_STEP does (in a file of the run's TMPDIR, or
 # in WRITE_TO, as another job would), staying a few of the sampler's rounds.
 cat >"$SCRATCH/stand-in" <<'END'
 name=${0##*/}
 echo "$$" >>"$PIDS"
-case " ${FAIL_STEPS:-} " in *" $name "*) exit 1 ;; esac
-[ "$name" != "${HANG_STEP:-}" ] || exec sleep 600
+case " ${FAIL_STEPS:-} " in
+    *" $name "*)
+        [ -z "${HANGING:-}" ] || until [ -e "$PIDS.hanging" ]; do sleep 0.1; done
+        exit 1 ;;
+esac
+if [ "$name" = "${HANG_STEP:-}" ]; then
+    touch "$PIDS.hanging"
+    exec sleep 600
+fi
 if [ "$name" = "${WRITE_STEP:-}" ]; then
     head -c "$WRITE_BYTES" /dev/zero >"${WRITE_TO:-$(mktemp)}"
     sleep 3
@@ -27,7 +34,7 @@ END
 # run [VARIABLE=VALUE…]: .ci/run in a copy with stand-in steps, in the environment given; its
 # output in the scratch folder, and its status.
 run() {
-    rm -rf "$SCRATCH/clone" "$SCRATCH"/planimetro-pari* "$SCRATCH/tmp" "$SCRATCH/pids"
+    rm -rf "$SCRATCH/clone" "$SCRATCH"/planimetro-pari* "$SCRATCH/tmp" "$SCRATCH"/pids*
     mkdir -p "$clone/.ci/steps" "$SCRATCH/tmp"
     cp .ci/run "$clone/.ci/"
     for step in .ci/steps/*; do
@@ -82,7 +89,7 @@ expect "its lines of a failure" "ci: these steps failed: asan memcheck web" "$(g
 tidied "the workflow step failed"
 
 # The README's installs fail while the steps started before them are still running.
-status=$(run FAIL_STEPS=readme-installs HANG_STEP=workflow)
+status=$(run FAIL_STEPS=readme-installs HANG_STEP=workflow HANGING=1)
 expect "the run's status where the README's installs fail" 1 "$status"
 tidied "the README's installs failed with steps running"
 
