@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # dpkg-buildpackage's test step fails the package build when it finds no test: here with the
 # suite's tests gone, and with debian/rules turning the tests off in a build that should run
-# them. (CI's buildd steps hold a normal build to running and passing them.)
+# them. (CI's clean-root step holds a normal build to running and passing them.)
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 while read -r name file script; do
     source=$SCRATCH/$name/planimetro-pari
