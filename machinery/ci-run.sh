@@ -12,8 +12,9 @@
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 clone=$SCRATCH/clone
 # Every stand-in, by its name: it notes its process, fails where FAIL_STEPS names it (once the
-# hanging step runs, with HANGING), hangs where HANG_STEP does, and writes WRITE_BYTES where WRITE_STEP does (in a file of the run's TMPDIR, or
-# in WRITE_TO, as another job would), staying a few of the sampler's rounds.
+# hanging step runs, with HANGING), hangs where HANG_STEP does, and writes WRITE_BYTES where
+# WRITE_STEP does (in a file of the run's TMPDIR, or in WRITE_TO, as another job would), staying
+# a few of the sampler's rounds.
 cat >"$SCRATCH/stand-in" <<'END'
 name=${0##*/}
 echo "$$" >>"$PIDS"
