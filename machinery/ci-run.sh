@@ -29,7 +29,7 @@ if [ "$name" = "${HANG_STEP:-}" ]; then
 fi
 if [ "$name" = "${WRITE_STEP:-}" ]; then
     head -c "$WRITE_BYTES" /dev/zero >"${WRITE_TO:-$(mktemp)}"
-    sleep 3
+    sleep 5
 fi
 END
 # run [VARIABLE=VALUE…]: .ci/run in a copy with stand-in steps, in the environment given; its
