@@ -1,13 +1,20 @@
 # SPDX-License-Identifier: MIT
-# Fails when a build preset of PRESETS sets its own number of jobs: parallelism is left to CMake
-# and to the user (CMAKE_BUILD_PARALLEL_LEVEL).
+# Fails when a build or test preset of PRESETS sets its own number of jobs: parallelism is left
+# to CMake and CTest and to the user (CMAKE_BUILD_PARALLEL_LEVEL, CTEST_PARALLEL_LEVEL), so that
+# it follows the machine: a fixed number of browsers or builds at a time overloads two cores.
 file(READ "${PRESETS}" presets)
-string(JSON count LENGTH "${presets}" buildPresets)
-math(EXPR last "${count} - 1")
-foreach(i RANGE ${last})
-    string(JSON name GET "${presets}" buildPresets ${i} name)
-    string(JSON jobs ERROR_VARIABLE none GET "${presets}" buildPresets ${i} jobs)
-    if(none STREQUAL "NOTFOUND")
-        message(FATAL_ERROR "the build preset ${name} sets jobs to ${jobs}")
-    endif()
+foreach(kind buildPresets testPresets)
+    string(JSON count LENGTH "${presets}" ${kind})
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE ${last})
+        string(JSON name GET "${presets}" ${kind} ${i} name)
+        if(kind STREQUAL "buildPresets")
+            string(JSON jobs ERROR_VARIABLE none GET "${presets}" ${kind} ${i} jobs)
+        else()
+            string(JSON jobs ERROR_VARIABLE none GET "${presets}" ${kind} ${i} execution jobs)
+        endif()
+        if(none STREQUAL "NOTFOUND")
+            message(FATAL_ERROR "the ${kind} entry ${name} sets jobs to ${jobs}")
+        endif()
+    endforeach()
 endforeach()

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Every test of the build BUILD carries a label, and the presets, debian/rules and CI choose tests
-# by label, never by a name pattern. Each rule still catches what it is for, planted in a copy:
-# a test with no label, a preset that chooses by name, a ctest -R in debian/rules.
+# Every test of the build BUILD carries a label of the known set, and the presets, debian/rules
+# and CI choose tests by label, never by a name pattern; the test presets of BUILD's configure
+# preset (debug) choose exactly the tests of their labels. Each rule still catches what it is
+# for, planted in a copy: a test with no label, one with a label of no preset's (a web check
+# labelled webpage), a preset that chooses by name, a ctest -R in debian/rules, and the debug
+# preset running the machinery's checks too.
 # Usage: tests_chosen_by_label.sh BUILD
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 ctest --test-dir "$1" --show-only=json-v1 >"$SCRATCH/tests.json"
@@ -19,6 +22,8 @@ rules .
 /usr/bin/python3 machinery/lib/labels.py "$SCRATCH/tests.json" . "$SCRATCH/native.txt" "$SCRATCH/cross.txt" \
     >"$SCRATCH/found.txt" ||
     { cat "$SCRATCH/found.txt"; echo "tests chosen by name, or with no label" >&2; exit 1; }
+/usr/bin/python3 machinery/lib/labels.py --presets . "$1" debug >"$SCRATCH/found.txt" ||
+    { cat "$SCRATCH/found.txt"; echo "test presets that choose other tests than their labels'" >&2; exit 1; }
 # The copies, each with one fault planted.
 mkdir -p "$SCRATCH/tree/debian"
 cp -r CMakePresets.json .ci "$SCRATCH/tree"
@@ -39,6 +44,29 @@ tests = json.load(open(sys.argv[1]))
 tests["tests"][0]["properties"] = [p for p in tests["tests"][0].get("properties", []) if p["name"] != "LABELS"]
 json.dump(tests, open(sys.argv[2], "w"))' "$SCRATCH/tests.json" "$SCRATCH/unlabelled.json"
 planted "a test with no label" ": no label" "$SCRATCH/unlabelled.json"
+/usr/bin/python3 -c '
+import json, sys
+tests = json.load(open(sys.argv[1]))
+for p in tests["tests"][0].setdefault("properties", []):
+    if p["name"] == "LABELS":
+        p["value"] = ["webpage"]
+json.dump(tests, open(sys.argv[2], "w"))' "$SCRATCH/tests.json" "$SCRATCH/webpage.json"
+planted "a test labelled webpage" ": the label webpage, not one of the known" "$SCRATCH/webpage.json"
+# Each test preset that leaves the machinery out, with no filter of its own.
+/usr/bin/python3 -c '
+import json, sys
+presets = json.load(open(sys.argv[1]))
+for preset in presets["testPresets"]:
+    if preset.get("filter") == {"exclude": {"label": "^machinery$"}}:
+        del preset["filter"]
+json.dump(presets, open(sys.argv[1], "w"))' "$SCRATCH/tree/CMakePresets.json"
+if /usr/bin/python3 machinery/lib/labels.py --presets "$SCRATCH/tree" "$1" debug >"$SCRATCH/planted.txt" ||
+    ! grep -q "^test preset debug: chooses machinery\." "$SCRATCH/planted.txt"; then
+    cat "$SCRATCH/planted.txt"
+    echo "the debug preset running the machinery's checks passed the check" >&2
+    exit 1
+fi
+cp CMakePresets.json "$SCRATCH/tree"
 sed -i 's/"filter": {"include": {"label": "^dialogue\$"}}/"filter": {"include": {"name": "Dialogue"}}/' "$SCRATCH/tree/CMakePresets.json"
 planted "a preset that chooses tests by name" "test preset dialogues: includes tests by name"
 cp CMakePresets.json "$SCRATCH/tree"

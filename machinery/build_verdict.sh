@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# CI's verdict on a Debian build's log (.ci/build-verdict) passes a build that ran and passed
+# every test as its builder, and fails each fault on a small log: sbuild's status, its word on
+# the build, tests that failed, none found, tests left out, and a build that ran as root.
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+good='USER=builder
+100% tests passed, 0 tests failed out of 245
+Status: successful'
+printf '%s\n' "$good" >"$SCRATCH/good.log"
+expect "the verdict on a good build" 245 "$(.ci/build-verdict "$SCRATCH/good.log" 0 builder)"
+# Each case: the status, then sed's change to the good log, then the fault said.
+while IFS='|' read -r status change fault; do
+    sed "$change" "$SCRATCH/good.log" >"$SCRATCH/case.log"
+    verdict=0
+    said=$(.ci/build-verdict "$SCRATCH/case.log" "$status" builder) || verdict=$?
+    expect "the verdict's status where $fault" 1 "$verdict"
+    expect "what it says where $fault" "$fault" "$said"
+done <<'END'
+2|p|sbuild's status is 2
+0|s/^Status: successful$/Status: attempted/|sbuild says not that the build was successful
+0|s/^100% tests passed, 0 tests failed out of 245$/98% tests passed, 5 tests failed out of 245/|the test step did not run its tests and pass them all
+0|s/^100% tests passed, 0 tests failed out of 245$/No tests were found!!!/|the test step did not run its tests and pass them all
+0|s/^Status: successful$/The following tests did not run:\n&/|the test step left tests out
+0|s/^USER=builder$/USER=root/|the build did not run as builder
+END
