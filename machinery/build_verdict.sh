@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# CI's verdict on a Debian build's log (.ci/build-verdict) passes a build that ran and passed
+# CI's verdict on a Debian build's log (.ci/lib/build-verdict.sh) passes a build that ran and passed
 # every test as its builder, and fails each fault on a small log: sbuild's status, its word on
 # the build, tests that failed, none found, tests left out, and a build that ran as root.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
@@ -8,12 +8,12 @@ good='USER=builder
 100% tests passed, 0 tests failed out of 245
 Status: successful'
 printf '%s\n' "$good" >"$SCRATCH/good.log"
-expect "the verdict on a good build" 245 "$(.ci/build-verdict "$SCRATCH/good.log" 0 builder)"
+expect "the verdict on a good build" 245 "$(.ci/lib/build-verdict.sh "$SCRATCH/good.log" 0 builder)"
 # Each case: the status, then sed's change to the good log, then the fault said.
 while IFS='|' read -r status change fault; do
     sed "$change" "$SCRATCH/good.log" >"$SCRATCH/case.log"
     verdict=0
-    said=$(.ci/build-verdict "$SCRATCH/case.log" "$status" builder) || verdict=$?
+    said=$(.ci/lib/build-verdict.sh "$SCRATCH/case.log" "$status" builder) || verdict=$?
     expect "the verdict's status where $fault" 1 "$verdict"
     expect "what it says where $fault" "$fault" "$said"
 done <<'END'

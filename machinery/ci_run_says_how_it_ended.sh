@@ -41,10 +41,10 @@ run() {
     for step in .ci/steps/*; do
         { echo '#!/bin/bash'; cat "$SCRATCH/stand-in"; } >"$clone/$step"
     done
-    cat >>"$clone/.ci/steps/raspberry-pi" <<'END'
+    cat >>"$clone/.ci/steps/raspberry-pi.sh" <<'END'
 touch "$1" ../planimetro-pari_0_arm64.deb ../planimetro-pari_0_armhf.deb
 END
-    cat >>"$clone/.ci/steps/reprotest" <<'END'
+    cat >>"$clone/.ci/steps/reprotest.sh" <<'END'
 mkdir -p "$1" && touch "$1/planimetro-pari_0_amd64.deb"
 END
     chmod +x "$clone"/.ci/steps/*

@@ -2,24 +2,24 @@
 # SPDX-License-Identifier: MIT
 # The checks read the docs' commands by page and tag, never their prose: with every line of prose
 # of every page rewritten, each block that a check asks for, every block CI runs and the README's
-# transcripts are what they were, and no file but tools/doc-blocks reads a page.
+# transcripts are what they were, and no file but tools/doc-blocks.sh reads a page.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
-read -ra pages <<<"$(tools/doc-blocks pages)"
+read -ra pages <<<"$(tools/doc-blocks.sh pages)"
 
-# The tree's files that name a page outside a comment: each must take it through tools/doc-blocks. tests/readme.cpp
+# The tree's files that name a page outside a comment: each must take it through tools/doc-blocks.sh. tests/readme.cpp
 # reads the README's first block, its transcripts, which the rewording below holds too.
-readers=$(git ls-files | grep -v -e '\.md$' -e '^tools/doc-blocks$' -e '^machinery/docs_read_by_tag_not_by_prose\.sh$' |
+readers=$(git ls-files | grep -v -e '\.md$' -e '^tools/doc-blocks.sh$' -e '^machinery/docs_read_by_tag_not_by_prose\.sh$' |
     xargs grep -lE 'README\.md|docs/[a-z-]+\.md' | grep -v -e '^tests/readme\.cpp$' -e '^tests/CMakeLists\.txt$' || true)
 for file in $readers; do
     grep -nE 'README\.md|docs/[a-z-]+\.md' "$file" | grep -v -e 'doc-blocks' -e '^[0-9]*:[[:space:]]*#' | sed "s#^#$file:#" >>"$SCRATCH/readers" || true
 done
 [ ! -s "$SCRATCH/readers" ] ||
-    { cat "$SCRATCH/readers"; echo "these read a page of the docs without tools/doc-blocks" >&2; exit 1; }
+    { cat "$SCRATCH/readers"; echo "these read a page of the docs without tools/doc-blocks.sh" >&2; exit 1; }
 
 # The same tree, with every line outside the blocks (headings, lists and backquotes too) rewritten.
 reworded=$SCRATCH/reworded
 mkdir -p "$reworded/docs" "$reworded/tools"
-cp tools/doc-blocks "$reworded/tools/"
+cp tools/doc-blocks.sh "$reworded/tools/"
 for page in "${pages[@]}"; do
     awk '/^```/ { inside = !inside; print; next }
          inside || /^$/ { print; next }
@@ -28,14 +28,14 @@ for page in "${pages[@]}"; do
 done
 
 # Every block, as CI runs them and as a check asks for one, by page and tag.
-tools/doc-blocks split "$SCRATCH/blocks"
-"$reworded/tools/doc-blocks" split "$SCRATCH/reworded-blocks"
+tools/doc-blocks.sh split "$SCRATCH/blocks"
+"$reworded/tools/doc-blocks.sh" split "$SCRATCH/reworded-blocks"
 diff -r "$SCRATCH/blocks" "$SCRATCH/reworded-blocks" || { echo "CI's blocks change with the prose" >&2; exit 1; }
 blocks=0
 for page in "${pages[@]}"; do
     while read -r tag; do
-        expect "the block $tag of $page, reworded" "$(tools/doc-blocks get "$page" "$tag")" \
-            "$("$reworded/tools/doc-blocks" get "$page" "$tag")"
+        expect "the block $tag of $page, reworded" "$(tools/doc-blocks.sh get "$page" "$tag")" \
+            "$("$reworded/tools/doc-blocks.sh" get "$page" "$tag")"
         blocks=$((blocks + 1))
     done < <(sed -n 's/^```sh$//; T; n; s/^# \([a-z0-9-]*\).*/\1/p' "$page")
 done

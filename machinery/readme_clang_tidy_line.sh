@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The docs' clang-tidy line fails as clang-tidy does, in sh, and shows the finding.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
-tidy_line=$(tools/doc-blocks get docs/maintaining.md clang-tidy)
+tidy_line=$(tools/doc-blocks.sh get docs/maintaining.md clang-tidy)
 [ "${tidy_line#cmake --workflow --preset clang && }" != "$tidy_line" ] ||
     { echo "the docs' clang-tidy line does not build with the clang preset first" >&2; exit 1; }
 tidy_line=${tidy_line#cmake --workflow --preset clang && }

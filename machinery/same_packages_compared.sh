@@ -21,7 +21,7 @@ builders() {
     done
 }
 builders
-.ci/steps/same-packages "$SCRATCH/first" "$SCRATCH/second" >"$SCRATCH/same.log" 2>&1 ||
+.ci/steps/same-packages.sh "$SCRATCH/first" "$SCRATCH/second" >"$SCRATCH/same.log" 2>&1 ||
     { cat "$SCRATCH/same.log"; echo "same-packages failed on the same packages" >&2; exit 1; }
 for planted in "another:planimetro-pari_${version}_armhf.deb" "another:web/planimetro-pari-$upstream-web.zip" \
     "missing:build/planimetro-pari-$upstream-win64.msi" "only-first:planimetro-pari-$upstream-win64.zip"; do
@@ -31,7 +31,7 @@ for planted in "another:planimetro-pari_${version}_armhf.deb" "another:web/plani
         missing) rm "$SCRATCH/second/${planted#*:}" ;;
         only-first) rm "$SCRATCH/second/build/${planted#*:}" "$SCRATCH/first/${planted#*:}" ;;
     esac
-    if .ci/steps/same-packages "$SCRATCH/first" "$SCRATCH/second" >"$SCRATCH/same.log" 2>&1; then
+    if .ci/steps/same-packages.sh "$SCRATCH/first" "$SCRATCH/second" >"$SCRATCH/same.log" 2>&1; then
         cat "$SCRATCH/same.log"
         echo "same-packages passed with ${planted%%:*} ${planted#*:}" >&2
         exit 1

@@ -7,7 +7,7 @@
 wine_prefix
 code=$(property "$msi" ProductCode)
 leggimi=$(unzip -p "$zip" "$folder/LEGGIMI.txt" | tr -d '\r')
-doc() { "$source/tools/doc-blocks" get docs/windows.md "$1" | sed "s/VERSION/$version/g"; }
+doc() { "$source/tools/doc-blocks.sh" get docs/windows.md "$1" | sed "s/VERSION/$version/g"; }
 declare -A commands=(
     [LEGGIMI.txt]=$(sed -n 's/^    \(msiexec .*\)/\1/p' <<<"$leggimi")
     [docs]=$(doc msi-install && doc msi-remove))

@@ -5,9 +5,9 @@
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 . "$checks/lib/common_msi.sh"
 wine_prefix
-upgrade=$("$source/tools/doc-blocks" get docs/windows.md msi-install | grep '^msiexec /i .*/norestart')
+upgrade=$("$source/tools/doc-blocks.sh" get docs/windows.md msi-install | grep '^msiexec /i .*/norestart')
 [ -n "$upgrade" ] || { echo "the docs give IT no msiexec /i line with /norestart" >&2; exit 1; }
-"$source/tools/doc-blocks" get docs/windows.md statuses | grep -q '^# 3010 ' ||
+"$source/tools/doc-blocks.sh" get docs/windows.md statuses | grep -q '^# 3010 ' ||
     { echo "the docs do not say what status 3010 means" >&2; exit 1; }
 msi_install_fresh "$msi"
 make_msi "$raised" "$PWD/$scratch/planimetro-pari-$raised-win64.msi"

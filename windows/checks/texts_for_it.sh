@@ -10,7 +10,7 @@ source_statuses() {
         awk 'NR == 1 || $1 != code { if (line != "") print line; code = $1; line = $0; next } { $1 = ""; line = line $0 } END { print line }'
 }
 leggimi=$(unzip -p "$zip" "$folder/LEGGIMI.txt" | tr -d '\r')
-doc() { "$source/tools/doc-blocks" get docs/windows.md "$1"; }
+doc() { "$source/tools/doc-blocks.sh" get docs/windows.md "$1"; }
 
 expect "the commands that LEGGIMI.txt gives" \
     "$(sed -n 's/^command\.[a-z_]*=//p' "$commands" | sed "s/VERSION/$version/g" | LC_ALL=C sort)" \

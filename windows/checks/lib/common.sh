@@ -141,7 +141,7 @@ unix_menu() { echo "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu
 installer_menu=$'LEGGIMI.lnk\nPari.lnk\nPlanimetro.lnk'
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\planimetro-pari'
 # Taken from the docs, so that the checks install the way users are told to.
-silent=$("$source/tools/doc-blocks" get docs/windows.md installer-silent | sed -n 's/^[^ ]*-setup\.exe \(\/[^ ]*\)$/\1/p')
+silent=$("$source/tools/doc-blocks.sh" get docs/windows.md installer-silent | sed -n 's/^[^ ]*-setup\.exe \(\/[^ ]*\)$/\1/p')
 # install_fresh [SETUP [OPTION…]]: the wait covers the uninstaller's copy, which outlives setup.
 install_fresh() {
     fresh_wine_prefix

@@ -7,32 +7,32 @@
 # the manual pages' example and the menu entries. The package passes them in a testbed of
 # Debian 13 too, made here as the docs make Debian 12's. All run side by side. Needs root
 # (the docs' installs done: readme-installs).
-# Usage: .ci/steps/autopkgtest
+# Usage: .ci/steps/autopkgtest.sh
 set -Eeuo pipefail
 cd "$(dirname "$0")/../.."
 trap 'echo "autopkgtest: failed at line $LINENO (status $?): $BASH_COMMAND" >&2' ERR
 . tools/expect.sh
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-line=$(tools/doc-blocks get docs/debian.md autopkgtest)
+line=$(tools/doc-blocks.sh get docs/debian.md autopkgtest)
 echo "autopkgtest: $line"
 # The testbed downloads its packages from Debian's mirrors, which now and then fail or stall:
-# where it fails (12, 16, 20), a run is tried again (.ci/tries). Each install or test has 10
+# where it fails (12, 16, 20), a run is tried again (.ci/lib/tries.sh). Each install or test has 10
 # minutes (autopkgtest's own limit for an install is 50). autopkgtest's status, then, is what the
 # packages' tests did: 4 where one failed.
 limits=(--timeout-install=600 --timeout-test=600)
 good_line=${line//sudo /}
 good_line=${good_line/autopkgtest -U /autopkgtest ${limits[*]} -U }
 [ "$good_line" != "${line//sudo /}" ] || { echo "autopkgtest: the docs' line is not 'autopkgtest -U …'" >&2; exit 1; }
-.ci/tries --on 12,16,20 bash -c "$good_line" </dev/null >"$scratch/good.log" 2>&1 &
+.ci/lib/tries.sh --on 12,16,20 bash -c "$good_line" </dev/null >"$scratch/good.log" 2>&1 &
 good=$!
 # Debian 13's testbed, as the docs' line makes Debian 12's; this mirror's Release files may be
 # past their Valid-Until.
 trixie_line=${good_line/--release bookworm --tarball \/var\/tmp\/bookworm.tar/--release trixie --tarball $scratch/trixie.tar}
 [ "$trixie_line" != "$good_line" ] ||
     { echo "autopkgtest: the docs' line takes no --release bookworm --tarball /var/tmp/bookworm.tar" >&2; exit 1; }
-bash -c '.ci/tries mmdebstrap --variant=apt --format=tar --quiet --aptopt="Acquire::Check-Valid-Until \"false\"" \
-    trixie "$1" "$(.ci/debian-mirror)" && .ci/tries --on 12,16,20 bash -c "$2"' sh "$scratch/trixie.tar" "$trixie_line" \
+bash -c '.ci/lib/tries.sh mmdebstrap --variant=apt --format=tar --quiet --aptopt="Acquire::Check-Valid-Until \"false\"" \
+    trixie "$1" "$(.ci/lib/debian-mirror.sh)" && .ci/lib/tries.sh --on 12,16,20 bash -c "$2"' sh "$scratch/trixie.tar" "$trixie_line" \
     </dev/null >"$scratch/trixie.log" 2>&1 &
 trixie=$!
 
@@ -44,7 +44,7 @@ sed -i 's/^Exec=planimetro$/Exec=planimetr/' "$broken/package/usr/share/applicat
 (cd "$broken/package" && find usr -type f -exec md5sum {} + >DEBIAN/md5sums)
 dpkg-deb --build --root-owner-group "$broken/package" "$broken/planimetro-pari.deb" >/dev/null
 status=0
-.ci/tries --on 12,16,20 autopkgtest "${limits[@]}" -U "$broken/planimetro-pari.deb" ../planimetro-pari_*.dsc \
+.ci/lib/tries.sh --on 12,16,20 autopkgtest "${limits[@]}" -U "$broken/planimetro-pari.deb" ../planimetro-pari_*.dsc \
     -- unshare --release bookworm --tarball /var/tmp/bookworm.tar </dev/null >"$broken.log" 2>&1 || status=$?
 
 wait "$good" || { cat "$scratch/good.log"; echo "autopkgtest: the package fails its tests" >&2; exit 1; }

@@ -6,17 +6,17 @@
 # Debian of its architecture under qemu (on-its-own-architecture), both side by side, with the
 # dialogue tables that its build made, which the next build's clean removes. Needs root (the
 # docs' installs done: readme-installs). BUILT, when given, is made once both are built.
-# Usage: .ci/steps/raspberry-pi [BUILT]
+# Usage: .ci/steps/raspberry-pi.sh [BUILT]
 set -Eeuo pipefail
 cd "$(dirname "$0")/../.."
 trap 'echo "raspberry-pi: failed at line $LINENO (status $?): $BASH_COMMAND" >&2' ERR
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 # The builds make the source package too, from the upstream tarball that the docs' line makes.
-bash -c "$(tools/doc-blocks get docs/debian.md orig-tarball)" </dev/null
+bash -c "$(tools/doc-blocks.sh get docs/debian.md orig-tarball)" </dev/null
 builds=0
 for arch in arm64 armhf; do
-    line=$(tools/doc-blocks get docs/debian.md "build-$arch")
+    line=$(tools/doc-blocks.sh get docs/debian.md "build-$arch")
     echo "raspberry-pi: $line"
     # debhelper builds one target at a time but where the builder asks for more.
     DEB_BUILD_OPTIONS="parallel=$(nproc)" bash -c "$line" </dev/null
@@ -28,7 +28,7 @@ done
 [ -z "${1:-}" ] || touch "$1"
 declare -A on_arm=()
 for arch in arm64 armhf; do
-    .ci/steps/on-its-own-architecture "$(realpath ..)"/planimetro-pari_*_"$arch".deb "$scratch/dialogue_tests-$arch" \
+    .ci/lib/on-its-own-architecture.sh "$(realpath ..)"/planimetro-pari_*_"$arch".deb "$scratch/dialogue_tests-$arch" \
         >"$scratch/$arch.log" 2>&1 &
     on_arm[$arch]=$!
 done

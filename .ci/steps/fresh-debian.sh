@@ -7,13 +7,13 @@
 # clone, with no standard input and apt answering yes. Then checks what the blocks made, and
 # copies the packages to DIR when one is given. The Debian mirror is the one this machine's apt
 # uses. Needs debootstrap, git, dash and root.
-# Usage: .ci/steps/readme-on-fresh-debian [DIR]
+# Usage: .ci/steps/fresh-debian.sh [DIR]
 set -Eeuo pipefail
 cd "$(dirname "$0")/../.."
-trap 'echo "readme-on-fresh-debian: failed at line $LINENO (status $?): $BASH_COMMAND" >&2' ERR
+trap 'echo "fresh-debian: failed at line $LINENO (status $?): $BASH_COMMAND" >&2' ERR
 packages_to=${1:-}
 
-mirror=$(.ci/debian-mirror)
+mirror=$(.ci/lib/debian-mirror.sh)
 
 root=$(mktemp -d "${TMPDIR:-/var/tmp}/fresh-debian.XXXXXX")
 chmod 755 "$root"
@@ -28,9 +28,9 @@ trap 'exit 143' TERM
 # files, without fetching them again. The root's apt has links to them in a cache of its own,
 # so that apt here and there need not wait for each other's lock.
 cache=/var/cache/apt/archives
-echo "readme-on-fresh-debian: debootstrap --variant=minbase bookworm from $mirror"
+echo "fresh-debian: debootstrap --variant=minbase bookworm from $mirror"
 SECONDS=0
-.ci/tries sh -c 'find "$1" -mindepth 1 -delete && debootstrap --variant=minbase --cache-dir="$2" bookworm "$1" "$3"' sh "$root" "$cache" "$mirror" \
+.ci/lib/tries.sh sh -c 'find "$1" -mindepth 1 -delete && debootstrap --variant=minbase --cache-dir="$2" bookworm "$1" "$3"' sh "$root" "$cache" "$mirror" \
     >"$root.debootstrap.log" 2>&1 || { cat "$root.debootstrap.log"; exit 1; }
 rm -f "$root.debootstrap.log"
 find "$root/var/cache/apt/archives" -maxdepth 1 -name '*.deb' -delete
@@ -52,7 +52,7 @@ git clone -q . "$home/planimetro-pari"
 
 # The blocks, one file each, numbered in order; those that must run on the machine itself run
 # there, by .ci/run.
-tools/doc-blocks split "$home/blocks"
+tools/doc-blocks.sh split "$home/blocks"
 chroot "$root" chown -R newcomer:newcomer /home/newcomer
 user=$(chroot "$root" id -u newcomer):$(chroot "$root" id -g newcomer)
 
@@ -70,32 +70,32 @@ unshare -m --propagation private bash -Eeuo pipefail -c '
             DEB_BUILD_OPTIONS="parallel=$jobs" /bin/bash -euo pipefail -c "cd ~/planimetro-pari && $1" </dev/null
     }
     for block in "$root"/home/newcomer/blocks/fresh/*.sh; do
-        echo "readme-on-fresh-debian: at ${SECONDS} s: $(cat "$block")"
+        echo "fresh-debian: at ${SECONDS} s: $(cat "$block")"
         # The Debian package needs neither MinGW-w64 nor zip, and the docs ask for them later.
         case "${block##*/}" in
             [0-9]*-build-deb.sh)
                 as_newcomer "! command -v zip && ! command -v x86_64-w64-mingw32-g++-posix" >/dev/null ||
-                    { echo "readme-on-fresh-debian: MinGW-w64 or zip is there before the Debian package" >&2; exit 1; } ;;
+                    { echo "fresh-debian: MinGW-w64 or zip is there before the Debian package" >&2; exit 1; } ;;
         esac
         # A failed block shows the end of the Debian build'"'"'s log, where the block keeps it.
         as_newcomer ". ~/blocks/fresh/${block##*/}" ||
             { as_newcomer "tail -n 60 ../planimetro-pari.build" 2>/dev/null || true
-              echo "readme-on-fresh-debian: this block failed: $(cat "$block")" >&2; exit 1; }
+              echo "fresh-debian: this block failed: $(cat "$block")" >&2; exit 1; }
         # The line that builds and starts planimetro, the first to build, builds no test.
         case "${block##*/}" in
             [0-9]*-run-planimetro.sh)
                 as_newcomer "! test -e build/default/tests/dialogue_tests" ||
-                    { echo "readme-on-fresh-debian: the line that starts planimetro built the tests" >&2; exit 1; } ;;
+                    { echo "fresh-debian: the line that starts planimetro built the tests" >&2; exit 1; } ;;
         esac
     done
     # A test name is its case'"'"'s, with no dump of its parameter.
-    echo "readme-on-fresh-debian: at ${SECONDS} s: what the blocks made"
+    echo "fresh-debian: at ${SECONDS} s: what the blocks made"
     as_newcomer "! ctest --test-dir build/default -N | grep -F GetParam"
     # The docs'"'"' installs leave a wine that runs, not only the loader the tests call.
     as_newcomer "wine --version" >/dev/null 2>&1 ||
-        { echo "readme-on-fresh-debian: wine does not run after the docs'"'"' installs" >&2; exit 1; }' sh "$root" "$user" "$SECONDS"
+        { echo "fresh-debian: wine does not run after the docs'"'"' installs" >&2; exit 1; }' sh "$root" "$user" "$SECONDS"
 if [ -n "$packages_to" ]; then
     cp "$home"/planimetro-pari[-_]*.deb "$home"/planimetro-pari/build/package/planimetro-pari-*.{zip,exe,msi} \
         "$home"/planimetro-pari/build/web/planimetro-pari-*-web.zip "$packages_to"
 fi
-echo "readme-on-fresh-debian: every block worked, in ${SECONDS} s"
+echo "fresh-debian: every block worked, in ${SECONDS} s"

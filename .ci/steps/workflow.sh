@@ -5,7 +5,7 @@
 # the test preset chooses exactly the tests of its labels (machinery/lib/labels.py); then, for
 # asan, AddressSanitizer's and UndefinedBehaviorSanitizer's calls in both programs, and for
 # memcheck, valgrind as what runs the programs in every test.
-# Usage: .ci/steps/workflow PRESET
+# Usage: .ci/steps/workflow.sh PRESET
 set -Eeuo pipefail
 cd "$(dirname "$0")/../.."
 preset=$1

@@ -8,7 +8,7 @@
 # without its preinst installs there (so the refusal is the preinst's); on the Cortex-A7 it must
 # install. The armel root lacks armhf's libraries, which dpkg is told to overlook. Needs
 # debootstrap, qemu-user-static, root and Linux 6.7 or later.
-# Usage: .ci/steps/armv6-refused DEB
+# Usage: .ci/steps/armv6-refused.sh DEB
 set -Eeuo pipefail
 cd "$(dirname "$0")/../.."
 trap 'echo "armv6-refused: failed at line $LINENO (status $?): $BASH_COMMAND" >&2' ERR
@@ -43,8 +43,8 @@ in_root() {
 }
 
 SECONDS=0
-.ci/tries sh -c 'find "$1" -mindepth 1 -delete && debootstrap --arch=armel --foreign --variant=minbase bookworm "$1" "$2"' \
-    sh "$root" "$(.ci/debian-mirror)" >"$root.log" 2>&1 || { cat "$root.log"; exit 1; }
+.ci/lib/tries.sh sh -c 'find "$1" -mindepth 1 -delete && debootstrap --arch=armel --foreign --variant=minbase bookworm "$1" "$2"' \
+    sh "$root" "$(.ci/lib/debian-mirror.sh)" >"$root.log" 2>&1 || { cat "$root.log"; exit 1; }
 in_root arm1176 "/debootstrap/debootstrap --second-stage" >"$root.log" 2>&1 || { cat "$root.log"; exit 1; }
 rm -f "$root.log"
 echo "armv6-refused: a fresh armel Debian in $SECONDS s"

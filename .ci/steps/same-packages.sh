@@ -4,7 +4,7 @@
 # pages' zip.
 # FIRST holds the first builder's packages (the fresh Debian's, and the Raspberry Pi's, which the
 # README makes in the folder above the clone), SECOND what reprotest's first builds made.
-# Usage: .ci/steps/same-packages FIRST SECOND
+# Usage: .ci/steps/same-packages.sh FIRST SECOND
 set -Eeuo pipefail
 cd "$(dirname "$0")/../.."
 . tools/expect.sh

@@ -14,7 +14,7 @@
 # apt-get upgrade succeeds with nothing to upgrade. Each forgery made is tried, and each one
 # listed is made. The suite is the one that debian/apt-repository names. Needs
 # root, reprepro, faketime, gnupg, strace and the docs' tarball (/var/tmp/bookworm.tar).
-# Usage: .ci/steps/apt-repository
+# Usage: .ci/steps/apt-repository.sh
 set -Eeuo pipefail
 cd "$(dirname "$0")/../.."
 trap 'echo "apt-repository: failed at line $LINENO (status $?): $BASH_COMMAND" >&2' ERR
@@ -125,7 +125,7 @@ serve() {
 }
 installed() { in_root "dpkg-query -W -f '\${Version}' planimetro-pari"; }
 
-lines=$(tools/doc-blocks get docs/debian.md school-machine)
+lines=$(tools/doc-blocks.sh get docs/debian.md school-machine)
 # shellcheck disable=SC2001 # a line's whole rest replaced, in text of several lines
 lines=$(sed "s#^REPO=.*#REPO=file:///srv/planimetro-pari#; s#^SUITE=.*#SUITE=$suite#; s/sudo //g" <<<"$lines")
 echo "apt-repository: at $SECONDS s: the docs' lines for a school machine"

@@ -4,12 +4,12 @@
 # Those are the blocks tagged install-… (host): they run on the machine itself, as a chroot cannot
 # make the user namespaces that the Raspberry Pi's tests and autopkgtest run in; each once, in
 # order, with no standard input.
-# Usage: .ci/steps/readme-installs
+# Usage: .ci/steps/readme-installs.sh
 set -Eeuo pipefail
 cd "$(dirname "$0")/../.."
 blocks=$(mktemp -d)
 trap 'rm -rf "$blocks"' EXIT
-tools/doc-blocks split "$blocks"
+tools/doc-blocks.sh split "$blocks"
 for block in "$blocks"/host/[0-9]*-install-*.sh; do
     while IFS= read -r line; do
         echo "readme-installs: $line"

@@ -7,7 +7,7 @@
 # maps every id to itself and has a binfmt_misc of its own, so that nothing outside it changes.
 # The root downloads its packages into itself, not into this machine's apt cache, and goes when
 # done. Needs debootstrap, qemu-user-static, root and Linux 6.7 or later.
-# Usage: .ci/steps/on-its-own-architecture DEB TABLES
+# Usage: .ci/lib/on-its-own-architecture.sh DEB TABLES
 set -Eeuo pipefail
 cd "$(dirname "$0")/../.."
 trap 'echo "on-its-own-architecture: failed at line $LINENO (status $?): $BASH_COMMAND" >&2' ERR
@@ -48,8 +48,8 @@ in_root() {
 }
 
 SECONDS=0
-.ci/tries sh -c 'find "$1" -mindepth 1 -delete && debootstrap --arch="$2" --foreign --variant=minbase --include=man-db bookworm "$1" "$3"' \
-    sh "$root" "$arch" "$(.ci/debian-mirror)" >"$root.log" 2>&1 || { cat "$root.log"; exit 1; }
+.ci/lib/tries.sh sh -c 'find "$1" -mindepth 1 -delete && debootstrap --arch="$2" --foreign --variant=minbase --include=man-db bookworm "$1" "$3"' \
+    sh "$root" "$arch" "$(.ci/lib/debian-mirror.sh)" >"$root.log" 2>&1 || { cat "$root.log"; exit 1; }
 in_root "/debootstrap/debootstrap --second-stage" >"$root.log" 2>&1 || { cat "$root.log"; exit 1; }
 rm -f "$root.log"
 echo "on-its-own-architecture: a fresh $arch Debian in $SECONDS s"

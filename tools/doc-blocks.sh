@@ -5,10 +5,10 @@
 # `# TAG (host): …` for a block that runs on the machine itself (not in a chroot: it makes user
 # namespaces), or `# TAG (manual): …` for one that needs what only its reader has (a key, a
 # school's machine), which only the check that names it runs.
-# Usage: tools/doc-blocks get PAGE TAG   the block's commands, without the tag line
-#        tools/doc-blocks split DIR      every page's blocks, in reading order, as
+# Usage: tools/doc-blocks.sh get PAGE TAG   the block's commands, without the tag line
+#        tools/doc-blocks.sh split DIR      every page's blocks, in reading order, as
 #                                      DIR/{fresh,host,manual}/NN-TAG.sh
-#        tools/doc-blocks pages          the pages, in reading order
+#        tools/doc-blocks.sh pages          the pages, in reading order
 set -eu
 root=$(dirname "$0")/..
 # The order in which a newcomer reads them; the Debian package comes before the Windows builds,
@@ -44,14 +44,14 @@ blocks() {
 
 case "${1:-}" in
 get)
-    [ $# = 3 ] || { echo "usage: tools/doc-blocks get PAGE TAG" >&2; exit 2; }
+    [ $# = 3 ] || { echo "usage: tools/doc-blocks.sh get PAGE TAG" >&2; exit 2; }
     all=$(blocks "$2")
     out=$(printf '%s\n' "$all" | awk -F '\t' -v tag="$3" '$1 == tag { sub(/^[^\t]*\t[^\t]*\t/, ""); print }')
     [ -n "$out" ] || { echo "doc-blocks: $2 has no block tagged $3" >&2; exit 1; }
     printf '%s\n' "$out"
     ;;
 split)
-    [ $# = 2 ] || { echo "usage: tools/doc-blocks split DIR" >&2; exit 2; }
+    [ $# = 2 ] || { echo "usage: tools/doc-blocks.sh split DIR" >&2; exit 2; }
     dir=$2
     mkdir -p "$dir/fresh" "$dir/host" "$dir/manual"
     for page in $pages; do blocks "$page" || exit 1; done >"$dir/blocks.tsv"
@@ -69,5 +69,5 @@ split)
     done
     ;;
 pages) echo "$pages" ;;
-*) echo "usage: tools/doc-blocks get PAGE TAG | split DIR | pages" >&2; exit 2 ;;
+*) echo "usage: tools/doc-blocks.sh get PAGE TAG | split DIR | pages" >&2; exit 2 ;;
 esac

@@ -9,7 +9,7 @@
 # same-packages to hold against the first builder's (the fresh Debian's). First, reprotest must
 # catch what it varies, on builds that differ by one variation only: a zip dated in local time
 # (the time zone) and a file's mode (the umask). Needs root.
-# Usage: .ci/steps/reprotest DIR
+# Usage: .ci/steps/reprotest.sh DIR
 set -Eeuo pipefail
 cd "$(dirname "$0")/../.."
 trap 'echo "reprotest: failed at line $LINENO (status $?): $BASH_COMMAND" >&2' ERR

@@ -2,13 +2,13 @@
 # SPDX-License-Identifier: MIT
 # The docs' signed release build passes its own checks: its line, with a throwaway
 # code-signing certificate made here, runs the whole package workflow in a clone of its own.
-# Usage: .ci/steps/signed-package
+# Usage: .ci/steps/signed-package.sh
 set -Eeuo pipefail
 cd "$(dirname "$0")/../.."
 trap 'echo "signed-package: failed at line $LINENO (status $?): $BASH_COMMAND" >&2' ERR
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-line=$(tools/doc-blocks get docs/maintaining.md sign-windows)
+line=$(tools/doc-blocks.sh get docs/maintaining.md sign-windows)
 keys=$scratch/keys
 mkdir "$keys"
 printf 'prova %s\n' "$RANDOM$RANDOM" >"$keys/password"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # What downloads from Debian's mirrors is tried again when it fails, as a mirror now and then
-# serves a file late or not at all: .ci/tries [--on STATUS,…] COMMAND… runs COMMAND up to three
+# serves a file late or not at all: .ci/lib/tries.sh [--on STATUS,…] COMMAND… runs COMMAND up to three
 # times, 15 s apart, while it fails (with --on, only while it fails with one of those statuses),
 # and exits with the last try's status. COMMAND starts from nothing each time (what a try left of
 # a root it makes is removed first by COMMAND itself).

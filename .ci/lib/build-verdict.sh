@@ -4,7 +4,7 @@
 # passed: sbuild's STATUS 0 and its "Status: successful", CTest's every test passed out of one
 # or more, none left out (skipped, or not run for want of another), and the build's environment
 # that of USER, not root's. Prints which fails and exits 1, or prints the number of tests.
-# Usage: .ci/build-verdict LOG STATUS USER
+# Usage: .ci/lib/build-verdict.sh LOG STATUS USER
 set -euo pipefail
 log=$1 status=$2 user=$3
 fault=

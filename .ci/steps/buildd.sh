@@ -10,7 +10,7 @@
 # passed them. The tarball, the source and the build live in a folder of the step's own, under
 # TMPDIR, which goes with it. The build's log is left in DIR, when given. Needs root, sbuild,
 # mmdebstrap and uidmap.
-# Usage: .ci/steps/buildd RELEASE [DIR]
+# Usage: .ci/steps/buildd.sh RELEASE [DIR]
 set -Eeuo pipefail
 cd "$(dirname "$0")/../.."
 release=$1
@@ -42,7 +42,7 @@ upstream=${upstream%-*}
 mkdir "$scratch/source"
 git clone -q --shared . "$scratch/source/clone"
 if grep -q quilt debian/source/format; then
-    line=$(tools/doc-blocks get docs/debian.md orig-tarball)
+    line=$(tools/doc-blocks.sh get docs/debian.md orig-tarball)
     echo "buildd-$release: $line"
     (cd "$scratch/source/clone" && bash -c "$line" </dev/null)
 fi
@@ -56,9 +56,9 @@ dsc=$(echo "$scratch"/source/planimetro-pari_*.dsc)
 
 # The root, as Debian's build daemons have it; this mirror's Release files may be past their
 # Valid-Until (sid's are valid a week), which apt in the root then need not hold against them.
-echo "buildd-$release: mmdebstrap --variant=buildd $release from $(.ci/debian-mirror)"
-.ci/tries mmdebstrap --variant=buildd --quiet --aptopt='Acquire::Check-Valid-Until "false"' \
-    "$release" "$scratch/$release.tar" "$(.ci/debian-mirror)" >"$scratch/mmdebstrap.log" 2>&1 ||
+echo "buildd-$release: mmdebstrap --variant=buildd $release from $(.ci/lib/debian-mirror.sh)"
+.ci/lib/tries.sh mmdebstrap --variant=buildd --quiet --aptopt='Acquire::Check-Valid-Until "false"' \
+    "$release" "$scratch/$release.tar" "$(.ci/lib/debian-mirror.sh)" >"$scratch/mmdebstrap.log" 2>&1 ||
     { cat "$scratch/mmdebstrap.log"; exit 1; }
 echo "buildd-$release: a fresh $release root in $SECONDS s"
 
@@ -74,8 +74,8 @@ status=0
     sbuild --chroot-mode=unshare --chroot="$scratch/$release.tar" --dist="$release" --arch-all --arch-any \
     --no-run-lintian --no-run-piuparts --no-run-autopkgtest --nolog "$dsc" >"$scratch/build.log" 2>&1) || status=$?
 [ -z "${2:-}" ] || cp "$scratch/build.log" "$2/buildd-$release.build"
-# The build ran as the builder, and its test step ran every test and passed it (.ci/build-verdict).
-if ! verdict=$(.ci/build-verdict "$scratch/build.log" "$status" "$builder"); then
+# The build ran as the builder, and its test step ran every test and passed it (.ci/lib/build-verdict.sh).
+if ! verdict=$(.ci/lib/build-verdict.sh "$scratch/build.log" "$status" "$builder"); then
     tail -n 80 "$scratch/build.log"
     echo "buildd-$release: the package did not build and pass its tests as a build daemon builds it: $verdict" >&2
     exit 1
