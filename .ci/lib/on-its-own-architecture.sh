@@ -25,33 +25,12 @@ chmod 755 "$root"
 trap 'rm -rf --one-file-system "$root"' EXIT
 trap 'exit 143' TERM
 
-# in_root COMMAND: COMMAND in the root, as root of a user namespace of its own (with mount, pid and
-# network namespaces of its own too, so that the root may mount its /proc and /sys).
-in_root() {
-    local fifo=$root.go pid
-    mkfifo "$fifo"
-    unshare --user --mount --pid --net --fork --propagation private sh -c '
-        read go <"$0" &&
-            mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc &&
-            cat "/usr/lib/binfmt.d/qemu-$1.conf" >/proc/sys/fs/binfmt_misc/register &&
-            exec env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin QEMU_CPU="$2" container=lxc chroot "$3" /bin/sh -c "$4"' \
-        "$fifo" "$qemu" "$cpu" "$root" "$1" &
-    pid=$!
-    while [ "$(readlink "/proc/$pid/ns/user")" = "$(readlink /proc/self/ns/user)" ]; do
-        sleep 0.01
-    done
-    echo '0 0 4294967295' >"/proc/$pid/uid_map"
-    echo '0 0 4294967295' >"/proc/$pid/gid_map"
-    echo go >"$fifo"
-    rm -f "$fifo"
-    wait "$pid"
-}
+. .ci/lib/foreign-root.sh
+# in_root COMMAND: COMMAND in the root, on the package's core.
+in_root() { in_foreign_root "$root" "$qemu" "$cpu" "$1"; }
 
 SECONDS=0
-.ci/lib/tries.sh sh -c 'find "$1" -mindepth 1 -delete && debootstrap --arch="$2" --foreign --variant=minbase --include=man-db bookworm "$1" "$3"' \
-    sh "$root" "$arch" "$(.ci/lib/debian-mirror.sh)" >"$root.log" 2>&1 || { cat "$root.log"; exit 1; }
-in_root "/debootstrap/debootstrap --second-stage" >"$root.log" 2>&1 || { cat "$root.log"; exit 1; }
-rm -f "$root.log"
+make_foreign_root "$root" "$arch" "$qemu" "$cpu" --include=man-db
 echo "on-its-own-architecture: a fresh $arch Debian in $SECONDS s"
 cp "$deb" "$root/tmp/package.deb"
 cp "$tables" "$root/tmp/dialogue_tests"

@@ -20,33 +20,12 @@ chmod 755 "$root"
 trap 'rm -rf --one-file-system "$root" "$root.go" "$root.copy"' EXIT
 trap 'exit 143' TERM
 
-# in_root CPU COMMAND: COMMAND in the root under qemu on CPU, as root of a user namespace of its
-# own (with mount, pid and network namespaces of its own too, so that it may mount binfmt_misc).
-in_root() {
-    local fifo=$root.go pid
-    mkfifo "$fifo"
-    unshare --user --mount --pid --net --fork --propagation private sh -c '
-        read go <"$0" &&
-            mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc &&
-            cat /usr/lib/binfmt.d/qemu-arm.conf >/proc/sys/fs/binfmt_misc/register &&
-            exec env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin QEMU_CPU="$1" container=lxc chroot "$2" /bin/sh -c "$3"' \
-        "$fifo" "$1" "$root" "$2" &
-    pid=$!
-    while [ "$(readlink "/proc/$pid/ns/user")" = "$(readlink /proc/self/ns/user)" ]; do
-        sleep 0.01
-    done
-    echo '0 0 4294967295' >"/proc/$pid/uid_map"
-    echo '0 0 4294967295' >"/proc/$pid/gid_map"
-    echo go >"$fifo"
-    rm -f "$fifo"
-    wait "$pid"
-}
+. .ci/lib/foreign-root.sh
+# in_root CPU COMMAND: COMMAND in the root under qemu on CPU.
+in_root() { in_foreign_root "$root" arm "$1" "$2"; }
 
 SECONDS=0
-.ci/lib/tries.sh sh -c 'find "$1" -mindepth 1 -delete && debootstrap --arch=armel --foreign --variant=minbase bookworm "$1" "$2"' \
-    sh "$root" "$(.ci/lib/debian-mirror.sh)" >"$root.log" 2>&1 || { cat "$root.log"; exit 1; }
-in_root arm1176 "/debootstrap/debootstrap --second-stage" >"$root.log" 2>&1 || { cat "$root.log"; exit 1; }
-rm -f "$root.log"
+make_foreign_root "$root" armel arm arm1176
 echo "armv6-refused: a fresh armel Debian in $SECONDS s"
 cp "$deb" "$root/tmp/package.deb"
 dpkg-deb --raw-extract "$deb" "$root.copy"
