@@ -33,6 +33,9 @@ built() {
         printf 'Format: 1.0\nSource: planimetro-pari\nArchitecture: %s\nVersion: %s\nBuild-Origin: Debian\nInstalled-Build-Depends:\n autoconf (= 2.71-3),\n base-files (= %s),\n bash (= 5.2.15-2+b7)\n' \
             "$2" "$version" "$3" >"$file.buildinfo"
 }
+# The folder the script makes of this tree's own version, as its packages' names carry it.
+current=$(dpkg-parsechangelog -S Version)
+current=${current#*:}
 # made CASE ARGUMENT…: CASE's debian/apt-repository, its output in $SCRATCH/CASE.log; its status.
 made() {
     local case=$1 status=0
@@ -58,7 +61,7 @@ while read -r case base_files suite; do
     tree "$case"
     for arch in amd64 arm64 armhf; do built "$case" "$arch" "$base_files"; done
     made "$case" || { cat "$SCRATCH/$case.log"; echo "the repository of $case's builds failed" >&2; exit 1; }
-    dists=$SCRATCH/$case/planimetro-pari-1.0.0-apt/dists
+    dists=$SCRATCH/$case/planimetro-pari-$current-apt/dists
     expect "the suites of $case's builds" "$suite" "$(ls "$dists")"
     for field in "Codename: $suite" "Suite: $suite" "Acquire-By-Hash: yes"; do
         expect_in "the Release of $case's builds" "$field" "$dists/$suite/Release"
@@ -73,9 +76,9 @@ trixie 13.8 trixie
 END
 
 # A run again replaces the folder that the last one made, whatever it holds.
-touch "$SCRATCH/bookworm/planimetro-pari-1.0.0-apt/left-over"
+touch "$SCRATCH/bookworm/planimetro-pari-$current-apt/left-over"
 made bookworm || { cat "$SCRATCH/bookworm.log"; echo "a second run for one version failed" >&2; exit 1; }
-[ ! -e "$SCRATCH/bookworm/planimetro-pari-1.0.0-apt/left-over" ] || { echo "a second run left the first one's folder" >&2; exit 1; }
+[ ! -e "$SCRATCH/bookworm/planimetro-pari-$current-apt/left-over" ] || { echo "a second run left the first one's folder" >&2; exit 1; }
 
 # Refused: two Debians' builds, a build that does not say where it was made, a Debian unknown.
 while read -r case amd64 armhf reason; do
@@ -84,7 +87,7 @@ while read -r case amd64 armhf reason; do
     built "$case" armhf "$armhf"
     fails "the repository of $case" "$SCRATCH/$case.fails" made "$case"
     expect_in "the repository of $case" "$reason" "$SCRATCH/$case.log"
-    [ ! -e "$SCRATCH/$case/planimetro-pari-1.0.0-apt" ] || { echo "the repository of $case was made" >&2; exit 1; }
+    [ ! -e "$SCRATCH/$case/planimetro-pari-$current-apt" ] || { echo "the repository of $case was made" >&2; exit 1; }
 done <<'END'
 two-debians 12.4+deb12u11 13.8 was built on
 no-buildinfo 12.4+deb12u11 none which says which Debian built

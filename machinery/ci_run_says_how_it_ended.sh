@@ -17,6 +17,7 @@ clone=$SCRATCH/clone
 # a few of the sampler's rounds.
 cat >"$SCRATCH/stand-in" <<'END'
 name=${0##*/}
+name=${name%.sh}
 echo "$$" >>"$PIDS"
 case " ${FAIL_STEPS:-} " in
     *" $name "*)

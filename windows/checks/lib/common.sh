@@ -69,6 +69,9 @@ copy_prefix() {
 remove_prefix() {
     local sockets
     sockets=$(cat "$1/wineserver" 2>/dev/null) || true
+    # A server told to end saves the registry as it goes: the prefix is removed once it has ended.
+    WINEPREFIX=$1 "$WINESERVER" -k 2>/dev/null || true
+    WINEPREFIX=$1 "$WINESERVER" -w 2>/dev/null || true
     rm -rf "$1"
     [[ ! $sockets =~ ^wine-[A-Za-z0-9]+$ ]] || rm -rf "${TMPDIR:-/tmp}/$sockets"
 }
