@@ -645,13 +645,13 @@ void pausa() {
     // A continue that waits, blocked since the program started (env --block-signal=CONT), came
     // during the dialogue, before the prompt: the pause must not take it for the end of a stop
     // of its own, after which the prompt goes again.
-    sigset_t ripresa;
-    sigemptyset(&ripresa);
-    sigaddset(&ripresa, SIGCONT);
+    sigset_t segnaleripresa;
+    sigemptyset(&segnaleripresa);
+    sigaddset(&segnaleripresa, SIGCONT);
     sigset_t attesi;
     if (sigpending(&attesi) == 0 && sigismember(&attesi, SIGCONT) == 1) {
         constexpr timespec subito{0, 0};
-        static_cast<void>(sigtimedwait(&ripresa, nullptr, &subito));
+        static_cast<void>(sigtimedwait(&segnaleripresa, nullptr, &subito));
     }
     // No shell is started: a program called PAUSE on the search path would be whatever
     // happens to have that name.
