@@ -3,7 +3,10 @@
 """What only the web pages have, each a check of its own, in headless Chromium as a user meets it.
 
 Usage: checks.py CHECK FOLDER   (FOLDER: the pages' folder, as the zip holds it)
-With SCREENSHOTS=DIR in the environment, each check keeps pictures of the pages it saw there."""
+       checks.py --list         (the checks, one a line)
+ENGINE in the environment names the browser's engine (browser.py); a check that asks what the
+engine cannot do exits with status 77, saying why. With SCREENSHOTS=DIR in the environment, each
+check keeps pictures of the pages it saw there."""
 
 import json
 import os
@@ -11,9 +14,6 @@ import pathlib
 import sys
 import time
 
-from selenium.webdriver.common.actions.action_builder import ActionBuilder
-from selenium.webdriver.common.actions.pointer_input import PointerInput
-from selenium.webdriver.common.actions import interaction
 from selenium.webdriver.common.keys import Keys
 
 # Nothing written beside the sources: the module is read afresh each run.
@@ -87,26 +87,19 @@ def pause_takes_one_key(folder):
         keep(driver, 'pari-end')
 
 
-def tap(driver, element_id):
-    touch = PointerInput(interaction.POINTER_TOUCH, 'finger')
-    actions = ActionBuilder(driver, mouse=touch)
-    actions.pointer_action.move_to(driver.find_element('id', element_id)).pointer_down().pointer_up()
-    actions.perform()
-
-
 def pause_takes_a_tap(folder):
     """On a phone, a tap on the page ends the pause, and so does a letter of its keyboard that
     comes as text with no key of its own."""
     with browser.chromium(width=360, height=740, mobile=True) as driver:
         to_the_pause(driver, browser.file_url(folder / 'pari.html'), '-3')
-        tap(driver, 'schermo')
+        browser.tap(driver, 'schermo')
         ended_by_one_key(driver)
         keep(driver, 'pari-phone')
-        browser.press(driver, Keys.ENTER)
+        browser.activate(driver)
         browser.wait_for_state(driver, ('riga',))
         browser.type_line(driver, '4', 'enter')
         browser.wait_for_state(driver, ('tasto',))
-        driver.execute_cdp_cmd('Input.insertText', {'text': 'a'})
+        browser.insert_text(driver, 'a')
         ended_by_one_key(driver)
 
 
@@ -118,7 +111,7 @@ def restart_runs_the_dialogue_again(folder):
         expect(first == OPENING + '1\nInserisci lato\n4\nL\'area calcolata e\':16\n', f'the first run: {first!r}')
         expect(focused(driver) == 'ricomincia', f'the focus is on Ricomincia at the end, not on {focused(driver)!r}')
         keep(driver, 'planimetro-end')
-        browser.press(driver, Keys.ENTER)
+        browser.activate(driver)
         browser.wait_for_state(driver, ('riga',))
         expect(browser.screen(driver) == OPENING, f'the screen starts again: {browser.screen(driver)!r}')
         expect(not shown(driver, 'fine') and not shown(driver, 'ricomincia'), 'the end and its button are gone')
@@ -140,15 +133,20 @@ def the_enter_that_ends_does_not_restart(folder):
         before = waits(driver)
         field = browser.answer(driver)
         field.send_keys('5')
+        if driver.engine != 'chromium':
+            # A key held down, repeating, is given only through Chromium's DevTools.
+            print(f'{driver.engine}: one Enter, not held: a repeating key is given only through Chromium\'s DevTools')
+            field.send_keys(Keys.ENTER)
         # Enter pressed and held: the key goes down, repeats, and comes up.
-        for repeat in (False, True, True):
+        for repeat in (False, True, True) if driver.engine == 'chromium' else ():
             driver.execute_cdp_cmd('Input.dispatchKeyEvent', {
                 'type': 'rawKeyDown' if not repeat else 'keyDown', 'key': 'Enter', 'code': 'Enter',
                 'windowsVirtualKeyCode': 13, 'autoRepeat': repeat, 'text': '\r' if repeat else ''})
             if not repeat:
                 driver.execute_cdp_cmd('Input.dispatchKeyEvent', {'type': 'char', 'key': 'Enter', 'text': '\r'})
-        driver.execute_cdp_cmd('Input.dispatchKeyEvent', {'type': 'keyUp', 'key': 'Enter', 'code': 'Enter',
-                                                          'windowsVirtualKeyCode': 13})
+        if driver.engine == 'chromium':
+            driver.execute_cdp_cmd('Input.dispatchKeyEvent', {'type': 'keyUp', 'key': 'Enter', 'code': 'Enter',
+                                                              'windowsVirtualKeyCode': 13})
         browser.wait_for_state(driver, ('fine',))
         time.sleep(0.5)
         expect(browser.state(driver) == 'fine' and waits(driver) == before,
@@ -201,8 +199,11 @@ def works_offline_once_served(folder):
             driver.get(address + 'index.html')
             browser.wait_for(driver, 'the service worker to be in charge', lambda d: d.execute_script(
                 'return navigator.serviceWorker.controller !== null'), timeout=20)
-            errors = driver.execute_cdp_cmd('Page.getInstallabilityErrors', {})['installabilityErrors']
-            expect(errors == [], f'Chromium would install the app: {errors}')
+            if driver.engine == 'chromium':
+                errors = driver.execute_cdp_cmd('Page.getInstallabilityErrors', {})['installabilityErrors']
+                expect(errors == [], f'Chromium would install the app: {errors}')
+            else:
+                print(f'{driver.engine}: whether the app installs is asked only of Chromium\'s DevTools')
             manifest = driver.execute_async_script(
                 "const done = arguments[0]; fetch('manifest.webmanifest').then(r => r.json()).then(done)")
             expect(manifest['lang'] == 'it' and manifest['start_url'] == 'index.html', manifest)
@@ -234,8 +235,14 @@ def fits_a_phone_and_the_dark(folder):
     with browser.chromium(width=360, height=740, mobile=True) as driver:
         screen = browser.run_dialogue(driver, browser.file_url(folder / 'planimetro.html'), '2\n-2147483648\n-2147483648\n')
         expect(screen.endswith("L'area calcolata e':2.30584e+18\n"), screen)
-        width = driver.execute_script('return document.documentElement.scrollWidth')
-        expect(width <= 360, f'the page is {width} pixels wide on a 360-pixel phone')
+        width, window = driver.execute_script(
+            'return [document.documentElement.scrollWidth, document.documentElement.clientWidth]')
+        if driver.engine == 'webkit' and window > 360:
+            # MiniBrowser's window is no narrower than its toolbar.
+            print(f'webkit: the narrowest window is {window} pixels wide, not 360')
+        else:
+            expect(window <= 360, f'the phone is {window} pixels wide, not 360')
+        expect(width <= window, f'the page is {width} pixels wide on a {window}-pixel phone')
         keep(driver, 'planimetro-phone')
         facts = driver.execute_script("""
             const pre = document.getElementById('schermo');
@@ -245,9 +252,10 @@ def fits_a_phone_and_the_dark(folder):
         expect(facts[:4] == ['it', 'log', 'polite', 1], f'language, live region, label: {facts}')
         expect(facts[4] != '', 'the line has a label')
     for scheme in ('light', 'dark'):
-        with browser.chromium() as driver:
-            driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {
-                'features': [{'name': 'prefers-color-scheme', 'value': scheme}]})
+        with browser.chromium(dark=scheme == 'dark') as driver:
+            if driver.engine == 'chromium':
+                driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {
+                    'features': [{'name': 'prefers-color-scheme', 'value': scheme}]})
             driver.get(browser.file_url(folder / 'pari.html'))
             browser.wait_for_state(driver, ('riga',))
             colours = driver.execute_script("""
@@ -266,6 +274,9 @@ CHECKS = {check.__name__: check for check in (
 
 
 def main():
+    if sys.argv[1:] == ['--list']:
+        print('\n'.join(CHECKS))
+        return
     if len(sys.argv) != 3 or sys.argv[1] not in CHECKS:
         sys.exit(__doc__.split('\n\n')[1] + '\nCHECK: ' + ' '.join(CHECKS))
     check = CHECKS[sys.argv[1]]
@@ -274,6 +285,9 @@ def main():
         check(pathlib.Path(sys.argv[2]).resolve())
     except (Failed, browser.Failure) as failure:
         sys.exit(f'{sys.argv[1]}: {failure}')
+    except browser.Skipped as why:
+        print(f'{sys.argv[1]}: skipped in {browser.ENGINE}: {why}')
+        sys.exit(77)
 
 
 if __name__ == '__main__':
