@@ -58,7 +58,7 @@ endforeach()
 # accessibility tree), one test each in each engine, each script saying what each check proves;
 # a check that asks what an engine cannot do is skipped there, saying why. SCREENSHOTS=FOLDER in
 # the test's environment keeps a picture of each page there.
-foreach(script checks)
+foreach(script checks audit)
     execute_process(COMMAND ${PLANIMETRO_PARI_WEB_PYTHON} ${web_dir}/${script}.py --list
         OUTPUT_VARIABLE names OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE unlisted)
     if(unlisted OR NOT names)
