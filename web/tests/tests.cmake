@@ -54,11 +54,11 @@ foreach(engine chromium webkit firefox)
     endforeach()
 endforeach()
 
-# What only a page has (checks.py), and its accessibility (audit.py: axe-core's WCAG rules and the
-# accessibility tree), one test each in each engine, each script saying what each check proves;
-# a check that asks what an engine cannot do is skipped there, saying why. SCREENSHOTS=FOLDER in
-# the test's environment keeps a picture of each page there.
-foreach(script checks audit)
+# What only a page has (checks.py), how it starts (start.py), and its accessibility (audit.py:
+# axe-core's WCAG rules and the accessibility tree), one test each in each engine, each script
+# saying what each check proves; a check that asks what an engine cannot do is skipped there,
+# saying why. SCREENSHOTS=FOLDER in the test's environment keeps a picture of each page there.
+foreach(script checks audit start)
     execute_process(COMMAND ${PLANIMETRO_PARI_WEB_PYTHON} ${web_dir}/${script}.py --list
         OUTPUT_VARIABLE names OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE unlisted)
     if(unlisted OR NOT names)
