@@ -162,12 +162,17 @@ def browsers_own(url):
 
 def asks_nothing_of_the_network(folder):
     """Opened from a file with the browser's network cut off, each page holds its whole dialogue,
-    and the browser saw no request but for the page itself."""
+    and the browser saw no request but for the page itself. Firefox's network cannot be cut off
+    here, and it tells of no request for a file: there each page must ask for nothing at all."""
     with browser.chromium() as driver:
-        driver.execute_cdp_cmd('Network.enable', {})
-        driver.execute_cdp_cmd('Network.emulateNetworkConditions', {
-            'offline': True, 'latency': 0, 'downloadThroughput': -1, 'uploadThroughput': -1})
-        driver.get_log('performance')
+        if driver.engine == 'firefox':
+            print('firefox: the network is not cut off; the requests are those Firefox tells of')
+            driver.ask('asked')
+        else:
+            driver.execute_cdp_cmd('Network.enable', {})
+            driver.execute_cdp_cmd('Network.emulateNetworkConditions', {
+                'offline': True, 'latency': 0, 'downloadThroughput': -1, 'uploadThroughput': -1})
+            driver.get_log('performance')
         for page, typed, last in (('planimetro.html', '2\n3\n5\n', "L'area calcolata e':7.5\n"),
                                   ('pari.html', '8\n', 'il numero inserito è pari\n' + PROMPT + '\n'),
                                   ('index.html', None, None)):
@@ -178,14 +183,17 @@ def asks_nothing_of_the_network(folder):
             else:
                 screen = browser.run_dialogue(driver, url, typed)
                 expect(screen.endswith(last), f'{page} offline: {screen!r}')
+            if driver.engine == 'firefox':
+                asked = driver.ask('asked')
+                expect(asked == [], f'{page} asks for {asked}')
+                continue
             requests = [json.loads(entry['message'])['message'] for entry in driver.get_log('performance')]
-            # The wasm inline in the page is read from a data: address, which is no request, and
-            # the browser's own pages and what they ask for are not the page's: its new tab, as it
+            # The browser's own pages and what they ask for are not the page's: its new tab, as it
             # starts, reads chrome:// addresses and, from a frame of chrome-untrusted://, asks for
             # chrome-untrusted://new-tab-page/one-google-bar, now and then after the page's load.
+            # The program's code is inline and decoded by the page, with no data: address to read.
             asked = sorted({event['params']['request']['url'][:100] for event in requests
                             if event['method'] == 'Network.requestWillBeSent'
-                            and not event['params']['request']['url'].startswith('data:')
                             and not browsers_own(event['params']['request']['url'])
                             and not browsers_own(event['params'].get('documentURL', ''))})
             expect(asked == [url], f'{page} asks for {asked}, not only for itself')

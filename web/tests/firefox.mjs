@@ -21,8 +21,13 @@ await page.setViewport({width: Number(width), height: Number(height)});
 // The window has the focus, as a user's has: a button then takes its Enter.
 await page.bringToFront();
 
-// What a page's script gets asked: the script's own words, run as a function's body.
+// Every address the browser was asked for, as it sends the request.
+let asked = [];
+page.on('request', request => asked.push(request.url()));
+
 const requests = {
+  // The addresses asked for since the last time this was asked.
+  async asked() { const them = asked; asked = []; return them; },
   async goto({url}) { await page.goto(url, {waitUntil: 'load'}); },
   async evaluate({expression}) { return await page.evaluate(expression); },
   async title() { return await page.title(); },
