@@ -40,7 +40,7 @@ set(browser_env CHROMIUM=${PLANIMETRO_PARI_CHROMIUM} CHROMEDRIVER=${PLANIMETRO_P
     XVFB=${PLANIMETRO_PARI_XVFB} FIREFOX=${PLANIMETRO_PARI_FIREFOX} NODE=${PLANIMETRO_PARI_NODE})
 foreach(engine chromium webkit firefox)
     foreach(origin file http)
-        set(emulator "${PLANIMETRO_PARI_WEB_PYTHON} ${web_dir}/pagina.py")
+        set(emulator "${PLANIMETRO_PARI_WEB_PYTHON} ${web_dir}/pagina.py --engine ${engine}")
         if(origin STREQUAL "http")
             string(APPEND emulator " --http")
         endif()
@@ -50,7 +50,7 @@ foreach(engine chromium webkit firefox)
         planimetro_pari_name_the_programs(web_${engine}_${origin}_TESTS
             PLANIMETRO=${PLANIMETRO_PARI_WEB_FOLDER}/planimetro.html PARI=${PLANIMETRO_PARI_WEB_FOLDER}/pari.html
             "EMULATOR=${emulator}" NATIVE_PLANIMETRO=$<TARGET_FILE:planimetro> NATIVE_PARI=$<TARGET_FILE:pari>
-            ${browser_env} ENGINE=${engine})
+            ${browser_env})
     endforeach()
 endforeach()
 
