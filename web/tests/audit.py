@@ -92,25 +92,32 @@ def role_and_name(driver, element_id):
 
 
 def log_lines(driver):
-    """The terminal's nodes in Chromium's accessibility tree, each one's text."""
+    """The log's nodes in Chromium's accessibility tree, as a screen reader meets them, each
+    one's text: a node that stands for a line is read whole, whatever elements it holds."""
     nodes = driver.execute_cdp_cmd('Accessibility.getFullAXTree', {})['nodes']
     by_id = {node['nodeId']: node for node in nodes}
     log = next(node for node in nodes if node.get('role', {}).get('value') == 'log')
 
-    def text(node):
-        return node.get('name', {}).get('value', '')
+    def role(node):
+        return node.get('role', {}).get('value')
 
-    def shown(node):
-        # The nodes a screen reader reads: ignored ones stand aside and hand on their children.
+    def children(node):
+        # Ignored nodes stand aside and hand on their children.
         for child in node.get('childIds', []):
             child = by_id.get(child)
             if child is None:
                 continue
             if child.get('ignored'):
-                yield from shown(child)
-            elif child.get('role', {}).get('value') not in ('InlineTextBox',):
+                yield from children(child)
+            elif role(child) != 'InlineTextBox':
                 yield child
-    return [text(node) for node in shown(log)]
+
+    def text(node):
+        if role(node) == 'StaticText':
+            return node.get('name', {}).get('value', '')
+        return ''.join(text(child) for child in children(node))
+    # A node of nothing but an end of line is no line a screen reader reads.
+    return [line for line in (text(node) for node in children(log)) if line.strip('\n')]
 
 
 def screen_reader_reads_the_terminal(folder):
