@@ -172,9 +172,10 @@ void check_page(const std::vector<std::string>& program, const Dialogue& dialogu
     ASSERT_NE(native, "") << native_variable << " names no native program to compare the page with";
     const std::string expected = screen_at_a_terminal(native, dialogue.input);
     harness::Options options;
-    // The browser and its driver that the build found, where the run names them.
+    // The browsers and their drivers that the build found, where the run names them.
     std::vector<std::string> browser{"HOME=" + named("HOME")};
-    for (const char* variable : {"CHROMIUM", "CHROMEDRIVER"}) {
+    for (const char* variable :
+         {"CHROMIUM", "CHROMEDRIVER", "WEBKITDRIVER", "MINIBROWSER", "XVFB", "FIREFOX", "NODE"}) {
         if (!named(variable).empty()) {
             browser.push_back(std::string(variable) + "=" + named(variable));
         }

@@ -11,8 +11,10 @@ packages=(cmake g++ make ninja-build libgtest-dev libgmock-dev clang clang-forma
           crossbuild-essential-arm64 crossbuild-essential-armhf qemu-user-static autopkgtest mmdebstrap uidmap sbuild
           osslsigncode openssl wixl msitools
           emscripten chromium chromium-driver chromium-sandbox python3-selenium reprotest disorderfs faketime sudo
-          shellcheck)
+          shellcheck webkit2gtk-driver firefox-esr nodejs)
 missing=()
+# npm comes with a nodejs of another source than Debian's, which then has no package npm.
+command -v npm >/dev/null || packages+=(npm)
 # The school's apt repository: reprepro, a stopped clock for its dates, gpg, and strace for its test.
 packages+=(reprepro faketime gnupg strace)
 for package in "${packages[@]}"; do

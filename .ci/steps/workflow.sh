@@ -9,6 +9,8 @@
 set -Eeuo pipefail
 cd "$(dirname "$0")/../.."
 preset=$1
+# The web tests' npm packages, as web/tests/package-lock.json pins them.
+[ "$preset" != web ] || npm ci --prefix web/tests --no-audit --no-fund
 cmake --workflow --preset "$preset"
 build=build/$preset
 # A test of a label that no preset chooses would never run, and the run would pass without it.
@@ -38,7 +40,8 @@ if not tests or without:
     sys.exit("workflow: tests that run no program under valgrind: %s" % (without or "no test at all"))
 ' ;;
 web)
-    # The pages' own tests: the tables in Chromium, compared with the native programs.
+    # The pages' own tests: the tables in Chromium, WebKit and Firefox, compared with the native
+    # programs.
     ;;
 *)
     echo "workflow: $preset is not a workflow this step checks" >&2

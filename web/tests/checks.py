@@ -3,7 +3,10 @@
 """What only the web pages have, each a check of its own, in headless Chromium as a user meets it.
 
 Usage: checks.py CHECK FOLDER   (FOLDER: the pages' folder, as the zip holds it)
-With SCREENSHOTS=DIR in the environment, each check keeps pictures of the pages it saw there."""
+       checks.py --list         (the checks, one a line)
+ENGINE in the environment names the browser's engine (browser.py); a check that asks what the
+engine cannot do exits with status 77, saying why. With SCREENSHOTS=DIR in the environment, each
+check keeps pictures of the pages it saw there."""
 
 import functools
 import http.server
@@ -95,27 +98,20 @@ def pause_takes_one_key(folder):
         keep(driver, 'pari-end')
 
 
-def tap(driver, element_id):
-    touch = PointerInput(interaction.POINTER_TOUCH, 'finger')
-    actions = ActionBuilder(driver, mouse=touch)
-    actions.pointer_action.move_to(driver.find_element('id', element_id)).pointer_down().pointer_up()
-    actions.perform()
-
-
 def pause_takes_a_tap(folder):
     """On a phone, a tap on the page ends the pause, and so does a letter of its keyboard that
     comes as text with no key of its own."""
     with browser.chromium(width=360, height=740, mobile=True) as driver:
         to_the_pause(driver, browser.file_url(folder / 'pari.html'), '-3')
-        tap(driver, 'schermo')
+        browser.tap(driver, 'schermo')
         ended_by_one_key(driver)
         keep(driver, 'pari-phone')
         time.sleep(DELIBERATE)
-        tap(driver, 'ricomincia')
+        browser.tap(driver, 'ricomincia')
         browser.wait_for_state(driver, ('riga',))
         browser.type_line(driver, '4', 'enter')
         browser.wait_for_state(driver, ('tasto',))
-        driver.execute_cdp_cmd('Input.insertText', {'text': 'a'})
+        browser.insert_text(driver, 'a')
         ended_by_one_key(driver)
 
 
@@ -131,7 +127,7 @@ def restart_runs_the_dialogue_again(folder):
         time.sleep(DELIBERATE)
         browser.press(driver, Keys.TAB)
         expect(focused(driver) == 'ricomincia', f'Tab goes to Ricomincia, not to {focused(driver)!r}')
-        browser.press(driver, Keys.ENTER)
+        browser.activate(driver)
         browser.wait_for_state(driver, ('riga',))
         expect(browser.screen(driver) == OPENING, f'the screen starts again: {browser.screen(driver)!r}')
         expect(not shown(driver, 'fine') and not shown(driver, 'ricomincia'), 'the end and its button are gone')
@@ -153,15 +149,20 @@ def the_enter_that_ends_does_not_restart(folder):
         before = waits(driver)
         field = browser.answer(driver)
         field.send_keys('5')
+        if driver.engine != 'chromium':
+            # A key held down, repeating, is given only through Chromium's DevTools.
+            print(f'{driver.engine}: one Enter, not held: a repeating key is given only through Chromium\'s DevTools')
+            field.send_keys(Keys.ENTER)
         # Enter pressed and held: the key goes down, repeats, and comes up.
-        for repeat in (False, True, True):
+        for repeat in (False, True, True) if driver.engine == 'chromium' else ():
             driver.execute_cdp_cmd('Input.dispatchKeyEvent', {
                 'type': 'rawKeyDown' if not repeat else 'keyDown', 'key': 'Enter', 'code': 'Enter',
                 'windowsVirtualKeyCode': 13, 'autoRepeat': repeat, 'text': '\r' if repeat else ''})
             if not repeat:
                 driver.execute_cdp_cmd('Input.dispatchKeyEvent', {'type': 'char', 'key': 'Enter', 'text': '\r'})
-        driver.execute_cdp_cmd('Input.dispatchKeyEvent', {'type': 'keyUp', 'key': 'Enter', 'code': 'Enter',
-                                                          'windowsVirtualKeyCode': 13})
+        if driver.engine == 'chromium':
+            driver.execute_cdp_cmd('Input.dispatchKeyEvent', {'type': 'keyUp', 'key': 'Enter', 'code': 'Enter',
+                                                              'windowsVirtualKeyCode': 13})
         browser.wait_for_state(driver, ('fine',))
         time.sleep(0.5)
         expect(browser.state(driver) == 'fine' and waits(driver) == before,
@@ -177,12 +178,17 @@ def browsers_own(url):
 
 def asks_nothing_of_the_network(folder):
     """Opened from a file with the browser's network cut off, each page holds its whole dialogue,
-    and the browser saw no request but for the page itself."""
+    and the browser saw no request but for the page itself. Firefox's network cannot be cut off
+    here, and it tells of no request for a file: there each page must ask for nothing at all."""
     with browser.chromium() as driver:
-        driver.execute_cdp_cmd('Network.enable', {})
-        driver.execute_cdp_cmd('Network.emulateNetworkConditions', {
-            'offline': True, 'latency': 0, 'downloadThroughput': -1, 'uploadThroughput': -1})
-        driver.get_log('performance')
+        if driver.engine == 'firefox':
+            print('firefox: the network is not cut off; the requests are those Firefox tells of')
+            driver.ask('asked')
+        else:
+            driver.execute_cdp_cmd('Network.enable', {})
+            driver.execute_cdp_cmd('Network.emulateNetworkConditions', {
+                'offline': True, 'latency': 0, 'downloadThroughput': -1, 'uploadThroughput': -1})
+            driver.get_log('performance')
         for page, typed, last in (('planimetro.html', '2\n3\n5\n', "L'area calcolata e':7.5\n"),
                                   ('pari.html', '8\n', 'il numero inserito è pari\n' + PROMPT + '\n'),
                                   ('index.html', None, None)):
@@ -193,14 +199,17 @@ def asks_nothing_of_the_network(folder):
             else:
                 screen = browser.run_dialogue(driver, url, typed)
                 expect(screen.endswith(last), f'{page} offline: {screen!r}')
+            if driver.engine == 'firefox':
+                asked = driver.ask('asked')
+                expect(asked == [], f'{page} asks for {asked}')
+                continue
             requests = [json.loads(entry['message'])['message'] for entry in driver.get_log('performance')]
-            # The wasm inline in the page is read from a data: address, which is no request, and
-            # the browser's own pages and what they ask for are not the page's: its new tab, as it
+            # The browser's own pages and what they ask for are not the page's: its new tab, as it
             # starts, reads chrome:// addresses and, from a frame of chrome-untrusted://, asks for
             # chrome-untrusted://new-tab-page/one-google-bar, now and then after the page's load.
+            # The program's code is inline and decoded by the page, with no data: address to read.
             asked = sorted({event['params']['request']['url'][:100] for event in requests
                             if event['method'] == 'Network.requestWillBeSent'
-                            and not event['params']['request']['url'].startswith('data:')
                             and not browsers_own(event['params']['request']['url'])
                             and not browsers_own(event['params'].get('documentURL', ''))})
             expect(asked == [url], f'{page} asks for {asked}, not only for itself')
@@ -214,8 +223,11 @@ def works_offline_once_served(folder):
             driver.get(address + 'index.html')
             browser.wait_for(driver, 'the service worker to be in charge', lambda d: d.execute_script(
                 'return navigator.serviceWorker.controller !== null'), timeout=20)
-            errors = driver.execute_cdp_cmd('Page.getInstallabilityErrors', {})['installabilityErrors']
-            expect(errors == [], f'Chromium would install the app: {errors}')
+            if driver.engine == 'chromium':
+                errors = driver.execute_cdp_cmd('Page.getInstallabilityErrors', {})['installabilityErrors']
+                expect(errors == [], f'Chromium would install the app: {errors}')
+            else:
+                print(f'{driver.engine}: whether the app installs is asked only of Chromium\'s DevTools')
             manifest = driver.execute_async_script(
                 "const done = arguments[0]; fetch('manifest.webmanifest').then(r => r.json()).then(done)")
             expect(manifest['lang'] == 'it' and manifest['start_url'] == 'index.html', manifest)
@@ -247,8 +259,14 @@ def fits_a_phone_and_the_dark(folder):
     with browser.chromium(width=360, height=740, mobile=True) as driver:
         screen = browser.run_dialogue(driver, browser.file_url(folder / 'planimetro.html'), '2\n-2147483648\n-2147483648\n')
         expect(screen.endswith("L'area calcolata e':2.30584e+18\n"), screen)
-        width = driver.execute_script('return document.documentElement.scrollWidth')
-        expect(width <= 360, f'the page is {width} pixels wide on a 360-pixel phone')
+        width, window = driver.execute_script(
+            'return [document.documentElement.scrollWidth, document.documentElement.clientWidth]')
+        if driver.engine == 'webkit' and window > 360:
+            # MiniBrowser's window is no narrower than its toolbar.
+            print(f'webkit: the narrowest window is {window} pixels wide, not 360')
+        else:
+            expect(window <= 360, f'the phone is {window} pixels wide, not 360')
+        expect(width <= window, f'the page is {width} pixels wide on a {window}-pixel phone')
         keep(driver, 'planimetro-phone')
         facts = driver.execute_script("""
             const pre = document.getElementById('schermo');
@@ -258,9 +276,10 @@ def fits_a_phone_and_the_dark(folder):
         expect(facts[:4] == ['it', 'log', 'polite', 1], f'language, live region, label: {facts}')
         expect(facts[4] != '', 'the line has a label')
     for scheme in ('light', 'dark'):
-        with browser.chromium() as driver:
-            driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {
-                'features': [{'name': 'prefers-color-scheme', 'value': scheme}]})
+        with browser.chromium(dark=scheme == 'dark') as driver:
+            if driver.engine == 'chromium':
+                driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {
+                    'features': [{'name': 'prefers-color-scheme', 'value': scheme}]})
             driver.get(browser.file_url(folder / 'pari.html'))
             browser.wait_for_state(driver, ('riga',))
             colours = driver.execute_script("""
@@ -305,22 +324,22 @@ def the_result_stays_after_more_keys(folder):
         time.sleep(DELIBERATE)
         browser.press(driver, Keys.TAB)
         expect(focused(driver) == 'ricomincia', f'Tab from the end reaches Ricomincia, not {focused(driver)!r}')
-        browser.press(driver, Keys.ENTER)
+        browser.activate(driver)
         browser.wait_for_state(driver, ('riga',))
         expect(not browser.screen(driver).endswith(PROMPT + '\n'), 'Ricomincia pressed starts again')
     with browser.chromium(width=360, height=340, mobile=True) as driver:
         to_the_pause(driver, browser.file_url(folder / 'pari.html'))
-        tap(driver, 'risposta')
+        browser.tap(driver, 'risposta')
         ended_by_one_key(driver)
         before, ended = browser.screen(driver), time.monotonic()
-        tap(driver, 'ricomincia')
+        browser.tap(driver, 'ricomincia')
         tapped = time.monotonic() - ended
         expect(tapped < 0.5, f'the second tap came {tapped:.2f} s after the end, too late to be one of a double tap')
         time.sleep(0.3)
         expect(browser.state(driver) == 'fine' and browser.screen(driver) == before,
                f'a double tap at the pause leaves the end: {browser.state(driver)!r}, {browser.screen(driver)!r}')
         time.sleep(DELIBERATE)
-        tap(driver, 'ricomincia')
+        browser.tap(driver, 'ricomincia')
         browser.wait_for_state(driver, ('riga',))
 
 
@@ -607,6 +626,9 @@ CHECKS = {check.__name__: check for check in (
 
 
 def main():
+    if sys.argv[1:] == ['--list']:
+        print('\n'.join(CHECKS))
+        return
     if len(sys.argv) != 3 or sys.argv[1] not in CHECKS:
         sys.exit(__doc__.split('\n\n')[1] + '\nCHECK: ' + ' '.join(CHECKS))
     check = CHECKS[sys.argv[1]]
@@ -615,6 +637,9 @@ def main():
         check(pathlib.Path(sys.argv[2]).resolve())
     except (Failed, browser.Failure) as failure:
         sys.exit(f'{sys.argv[1]}: {failure}')
+    except browser.Skipped as why:
+        print(f'{sys.argv[1]}: skipped in {browser.ENGINE}: {why}')
+        sys.exit(77)
 
 
 if __name__ == '__main__':

@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 """Runs a program's web page as the dialogue tables run a program: what comes on standard input
-is typed into the page in headless Chromium as a user types it, and what the page's terminal
+is typed into the page in a browser (browser.py) as a user types it, and what the page's terminal
 shows at the end is written to standard output, as UTF-8.
 
-Usage: pagina.py [--http] PAGE.html   (--http: served by a local static server, not as a file)"""
+Usage: pagina.py [--engine ENGINE] [--http] PAGE.html
+  --engine: chromium, webkit or firefox (browser.py), by default ENGINE's in the environment
+  --http: served by a local static server, not opened as a file"""
 
 import pathlib
 import sys
@@ -16,6 +18,11 @@ import browser
 
 def main():
     arguments = sys.argv[1:]
+    engine = None
+    if arguments[:1] == ['--engine'] and len(arguments) > 1:
+        engine, arguments = arguments[1], arguments[2:]
+        if engine not in browser.ENGINES:
+            sys.exit(f'pagina.py: the engines are {", ".join(browser.ENGINES)}, not {engine}')
     over_http = arguments[:1] == ['--http']
     if over_http:
         arguments = arguments[1:]
@@ -23,7 +30,7 @@ def main():
         sys.exit(__doc__.split('\n\n')[1])
     page = pathlib.Path(arguments[0])
     typed = sys.stdin.buffer.read().decode('utf-8')
-    with browser.chromium() as driver:
+    with browser.start(engine=engine) as driver:
         if over_http:
             with browser.served(page.parent) as (address, _):
                 shown = browser.run_dialogue(driver, address + page.name, typed)

@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 # The web pages' tests, label web, included by tests/CMakeLists.txt where the dialogue tables
-# are built: the tables run against the pages in headless Chromium, opened from a file and
-# served by a local static server, each case compared byte for byte with what the native
-# program shows at a UTF-8 terminal; then what only a page has (checks.py).
+# are built: in each engine a school's browsers have (Chromium; WebKit, every browser of an iPad;
+# Gecko, Firefox's), the tables run against the pages opened from a file and served by a local
+# static server, each case compared byte for byte with what the native program shows at a UTF-8
+# terminal; then what only a page has (checks.py), each check once for each engine.
 planimetro_pari_find_tool(PLANIMETRO_PARI_CHROMIUM chromium chromium "The web pages' tests need")
 planimetro_pari_find_tool(PLANIMETRO_PARI_CHROMEDRIVER chromedriver chromium-driver "The web pages' tests need")
 # Debian's Python, whatever else stands first on the PATH, with Debian's Selenium.
@@ -13,34 +14,66 @@ execute_process(COMMAND ${PLANIMETRO_PARI_WEB_PYTHON} -c "from selenium.webdrive
 if(no_selenium)
     message(FATAL_ERROR " The web pages' tests need Selenium (Debian package python3-selenium)")
 endif()
-
-add_dependencies(dialogue_tests web_pages)
+planimetro_pari_find_tool(PLANIMETRO_PARI_WEBKITDRIVER WebKitWebDriver webkit2gtk-driver "The web pages' tests need")
+planimetro_pari_find_tool(PLANIMETRO_PARI_MINIBROWSER MiniBrowser webkit2gtk-driver "The web pages' tests need"
+    PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/webkit2gtk-4.1 NO_DEFAULT_PATH)
+planimetro_pari_find_tool(PLANIMETRO_PARI_XVFB Xvfb xvfb "The web pages' tests need")
+planimetro_pari_find_tool(PLANIMETRO_PARI_FIREFOX firefox-esr firefox-esr "The web pages' tests need")
+planimetro_pari_find_tool(PLANIMETRO_PARI_NODE node nodejs "The web pages' tests need")
 set(web_dir ${PROJECT_SOURCE_DIR}/web/tests)
-set(browser_env CHROMIUM=${PLANIMETRO_PARI_CHROMIUM} CHROMEDRIVER=${PLANIMETRO_PARI_CHROMEDRIVER})
-foreach(origin file http)
-    set(emulator "${PLANIMETRO_PARI_WEB_PYTHON} ${web_dir}/pagina.py")
-    if(origin STREQUAL "http")
-        string(APPEND emulator " --http")
+# Firefox's driver and the accessibility audit, from the npm registry as package-lock.json pins
+# them: installed beside the tests by the README's line, never fetched by a test.
+foreach(module puppeteer-core axe-core)
+    set(version)
+    if(EXISTS ${web_dir}/node_modules/${module}/package.json)
+        file(READ ${web_dir}/node_modules/${module}/package.json manifest)
+        string(JSON version ERROR_VARIABLE unreadable GET "${manifest}" version)
     endif()
-    gtest_discover_tests(dialogue_tests TEST_PREFIX "web.${origin}." TEST_FILTER "*Dialogue*"
-        TEST_LIST web_${origin}_TESTS NO_PRETTY_VALUES PROPERTIES LABELS web)
-    planimetro_pari_name_the_programs(web_${origin}_TESTS
-        PLANIMETRO=${PLANIMETRO_PARI_WEB_FOLDER}/planimetro.html PARI=${PLANIMETRO_PARI_WEB_FOLDER}/pari.html
-        "EMULATOR=${emulator}" NATIVE_PLANIMETRO=$<TARGET_FILE:planimetro> NATIVE_PARI=$<TARGET_FILE:pari>
-        ${browser_env})
+    if(NOT version)
+        message(FATAL_ERROR " The web pages' tests need ${module} (npm ci --prefix web/tests)")
+    endif()
 endforeach()
 
-# What only a page has, one test each (checks.py says what each proves). SCREENSHOTS=FOLDER in
-# the test's environment keeps a picture of each page there.
-foreach(check pause_takes_one_key pause_takes_a_tap restart_runs_the_dialogue_again
-        the_enter_that_ends_does_not_restart asks_nothing_of_the_network works_offline_once_served
-        fits_a_phone_and_the_dark the_result_stays_after_more_keys prompts_and_the_line_stay_in_view
-        the_live_region_gets_whole_lines typing_reaches_the_line_after_a_click_or_tab
-        ctrl_d_ends_the_input_in_either_case pasted_lines_are_echoed_as_lines
-        says_why_when_its_script_cannot_run gives_the_browser_its_icons)
-    add_test(NAME web.${check} COMMAND ${PLANIMETRO_PARI_WEB_PYTHON} ${web_dir}/checks.py ${check}
-        ${PLANIMETRO_PARI_WEB_FOLDER})
-    set_tests_properties(web.${check} PROPERTIES LABELS web TIMEOUT 120 ENVIRONMENT "${browser_env}")
+add_dependencies(dialogue_tests web_pages)
+set(browser_env CHROMIUM=${PLANIMETRO_PARI_CHROMIUM} CHROMEDRIVER=${PLANIMETRO_PARI_CHROMEDRIVER}
+    WEBKITDRIVER=${PLANIMETRO_PARI_WEBKITDRIVER} MINIBROWSER=${PLANIMETRO_PARI_MINIBROWSER}
+    XVFB=${PLANIMETRO_PARI_XVFB} FIREFOX=${PLANIMETRO_PARI_FIREFOX} NODE=${PLANIMETRO_PARI_NODE})
+foreach(engine chromium webkit firefox)
+    foreach(origin file http)
+        set(emulator "${PLANIMETRO_PARI_WEB_PYTHON} ${web_dir}/pagina.py --engine ${engine}")
+        if(origin STREQUAL "http")
+            string(APPEND emulator " --http")
+        endif()
+        # A browser starts for each case, and on a busy machine it may take its time.
+        gtest_discover_tests(dialogue_tests TEST_PREFIX "web.${engine}.${origin}." TEST_FILTER "*Dialogue*"
+            TEST_LIST web_${engine}_${origin}_TESTS NO_PRETTY_VALUES PROPERTIES LABELS web TIMEOUT 600)
+        planimetro_pari_name_the_programs(web_${engine}_${origin}_TESTS
+            PLANIMETRO=${PLANIMETRO_PARI_WEB_FOLDER}/planimetro.html PARI=${PLANIMETRO_PARI_WEB_FOLDER}/pari.html
+            "EMULATOR=${emulator}" NATIVE_PLANIMETRO=$<TARGET_FILE:planimetro> NATIVE_PARI=$<TARGET_FILE:pari>
+            ${browser_env})
+    endforeach()
+endforeach()
+
+# What only a page has (checks.py), how it starts (start.py), and its accessibility (audit.py:
+# axe-core's WCAG rules and the accessibility tree), one test each in each engine, each script
+# saying what each check proves; a check that asks what an engine cannot do is skipped there,
+# saying why. SCREENSHOTS=FOLDER in the test's environment keeps a picture of each page there.
+foreach(script checks audit start)
+    execute_process(COMMAND ${PLANIMETRO_PARI_WEB_PYTHON} ${web_dir}/${script}.py --list
+        OUTPUT_VARIABLE names OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE unlisted)
+    if(unlisted OR NOT names)
+        message(FATAL_ERROR "web/tests/${script}.py --list named no check")
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${web_dir}/${script}.py)
+    string(REPLACE "\n" ";" names "${names}")
+    foreach(engine chromium webkit firefox)
+        foreach(check IN LISTS names)
+            add_test(NAME web.${engine}.${check} COMMAND ${PLANIMETRO_PARI_WEB_PYTHON} ${web_dir}/${script}.py
+                ${check} ${PLANIMETRO_PARI_WEB_FOLDER})
+            set_tests_properties(web.${engine}.${check} PROPERTIES LABELS web TIMEOUT 300 SKIP_RETURN_CODE 77
+                ENVIRONMENT "${browser_env};ENGINE=${engine}")
+        endforeach()
+    endforeach()
 endforeach()
 
 # The folder as a whole and its service worker (folder.py says what each proves).
