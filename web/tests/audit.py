@@ -148,22 +148,5 @@ def screen_reader_reads_the_terminal(folder):
 CHECKS = {check.__name__: check for check in (wcag_rules_find_nothing, screen_reader_reads_the_terminal)}
 
 
-def main():
-    if sys.argv[1:] == ['--list']:
-        print('\n'.join(CHECKS))
-        return
-    if len(sys.argv) != 3 or sys.argv[1] not in CHECKS:
-        sys.exit(__doc__.split('\n\n')[1] + '\nCHECK: ' + ' '.join(CHECKS))
-    check = CHECKS[sys.argv[1]]
-    print(check.__doc__)
-    try:
-        check(pathlib.Path(sys.argv[2]).resolve())
-    except (Failed, browser.Failure) as failure:
-        sys.exit(f'{sys.argv[1]}: {failure}')
-    except browser.Skipped as why:
-        print(f'{sys.argv[1]}: skipped in {browser.ENGINE}: {why}')
-        sys.exit(77)
-
-
 if __name__ == '__main__':
-    main()
+    browser.run_checks(CHECKS, __doc__, Failed)

@@ -15,6 +15,7 @@ import os
 import pathlib
 import shutil
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -424,3 +425,23 @@ def run_dialogue(driver, url, typed):
             typed = ''
         wait_for(driver, 'the page to take what was typed',
                  lambda d: d.execute_script('return document.body.dataset.attese') != waits or state(d) == 'fine')
+
+
+def run_checks(checks, doc, failed):
+    """A check script's command line: `SCRIPT --list` names its checks, `SCRIPT CHECK FOLDER`
+    runs one on the web folder; a failure ends with its reason, a skip with status 77 (CTest's
+    SKIP_RETURN_CODE), saying why."""
+    if sys.argv[1:] == ['--list']:
+        print('\n'.join(checks))
+        return
+    if len(sys.argv) != 3 or sys.argv[1] not in checks:
+        sys.exit(doc.split('\n\n')[1] + '\nCHECK: ' + ' '.join(checks))
+    check = checks[sys.argv[1]]
+    print(check.__doc__)
+    try:
+        check(pathlib.Path(sys.argv[2]).resolve())
+    except (failed, Failure) as failure:
+        sys.exit(f'{sys.argv[1]}: {failure}')
+    except Skipped as why:
+        print(f'{sys.argv[1]}: skipped in {ENGINE}: {why}')
+        sys.exit(77)

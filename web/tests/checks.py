@@ -17,9 +17,6 @@ import sys
 import threading
 import time
 
-from selenium.webdriver.common.actions.action_builder import ActionBuilder
-from selenium.webdriver.common.actions.pointer_input import PointerInput
-from selenium.webdriver.common.actions import interaction
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
@@ -625,22 +622,5 @@ CHECKS = {check.__name__: check for check in (
     pasted_lines_are_echoed_as_lines, says_why_when_its_script_cannot_run, gives_the_browser_its_icons)}
 
 
-def main():
-    if sys.argv[1:] == ['--list']:
-        print('\n'.join(CHECKS))
-        return
-    if len(sys.argv) != 3 or sys.argv[1] not in CHECKS:
-        sys.exit(__doc__.split('\n\n')[1] + '\nCHECK: ' + ' '.join(CHECKS))
-    check = CHECKS[sys.argv[1]]
-    print(check.__doc__)
-    try:
-        check(pathlib.Path(sys.argv[2]).resolve())
-    except (Failed, browser.Failure) as failure:
-        sys.exit(f'{sys.argv[1]}: {failure}')
-    except browser.Skipped as why:
-        print(f'{sys.argv[1]}: skipped in {browser.ENGINE}: {why}')
-        sys.exit(77)
-
-
 if __name__ == '__main__':
-    main()
+    browser.run_checks(CHECKS, __doc__, Failed)

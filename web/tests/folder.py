@@ -334,16 +334,5 @@ CHECKS = {check.__name__: check for check in (
     next_release_replaces_the_first)}
 
 
-def main():
-    if len(sys.argv) != 3 or sys.argv[1] not in CHECKS:
-        sys.exit(__doc__.split('\n\n')[1] + '\nCHECK: ' + ' '.join(CHECKS))
-    check = CHECKS[sys.argv[1]]
-    print(check.__doc__)
-    try:
-        check(pathlib.Path(sys.argv[2]).resolve())
-    except (Failed, browser.Failure) as failure:
-        sys.exit(f'{sys.argv[1]}: {failure}')
-
-
 if __name__ == '__main__':
-    main()
+    browser.run_checks(CHECKS, __doc__, Failed)

@@ -7,7 +7,6 @@ Usage: start.py CHECK FOLDER   (FOLDER: the pages' folder, as the zip holds it)
        start.py --list         (the checks, one a line)
 A check that asks what the engine cannot do exits with status 77, saying why."""
 
-import pathlib
 import sys
 
 # Nothing written beside the sources: the module is read afresh each run.
@@ -40,22 +39,5 @@ def starts_without_base64_of_its_own(folder):
 CHECKS = {check.__name__: check for check in (starts_without_base64_of_its_own,)}
 
 
-def main():
-    if sys.argv[1:] == ['--list']:
-        print('\n'.join(CHECKS))
-        return
-    if len(sys.argv) != 3 or sys.argv[1] not in CHECKS:
-        sys.exit(__doc__.split('\n\n')[1] + '\nCHECK: ' + ' '.join(CHECKS))
-    check = CHECKS[sys.argv[1]]
-    print(check.__doc__)
-    try:
-        check(pathlib.Path(sys.argv[2]).resolve())
-    except (Failed, browser.Failure) as failure:
-        sys.exit(f'{sys.argv[1]}: {failure}')
-    except browser.Skipped as why:
-        print(f'{sys.argv[1]}: skipped in {browser.ENGINE}: {why}')
-        sys.exit(77)
-
-
 if __name__ == '__main__':
-    main()
+    browser.run_checks(CHECKS, __doc__, Failed)
