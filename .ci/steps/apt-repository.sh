@@ -5,7 +5,6 @@
 # passphrase shows in no command line, log or file. apt keeps no lists of a refused repository, so
 # a refusal is apt-get upgrade finding nothing to upgrade. Needs root, reprepro, faketime, gnupg,
 # strace and the docs' tarball (/var/tmp/bookworm.tar).
-# Usage: .ci/steps/apt-repository.sh
 set -Eeuo pipefail
 cd "$(dirname "$0")/../.."
 trap 'echo "apt-repository: failed at line $LINENO (status $?): $BASH_COMMAND" >&2' ERR
@@ -123,7 +122,6 @@ in_root "$lines" >"$scratch/school.log" 2>&1 || { cat "$scratch/school.log"; ech
 expect "the version installed from the repository" "$version" "$(installed)"
 # Piped, pari writes its è as the byte 0xE8.
 expect "pari from the repository" $'il numero inserito \xe8 pari' "$(in_root 'printf "4\n" | pari' | grep -a 'il numero inserito')"
-# The Raspberry Pi's packages, as apt fetches them from the repository.
 in_root 'dpkg --add-architecture arm64 && dpkg --add-architecture armhf && apt-get update -q &&
     cd /tmp && apt-get download -q planimetro-pari:arm64 planimetro-pari:armhf' >"$scratch/arm.log" 2>&1 ||
     { cat "$scratch/arm.log"; exit 1; }

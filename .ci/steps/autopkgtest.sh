@@ -3,7 +3,6 @@
 # The installed package's tests pass on it, by the docs' line, in Debian 12 and 13, and each
 # fails on a broken package (planimetro greets with a letter wrong, the menu entry starts a
 # missing program). Needs root and the docs' installs (readme-installs).
-# Usage: .ci/steps/autopkgtest.sh
 set -Eeuo pipefail
 cd "$(dirname "$0")/../.."
 trap 'echo "autopkgtest: failed at line $LINENO (status $?): $BASH_COMMAND" >&2' ERR

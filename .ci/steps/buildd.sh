@@ -15,8 +15,7 @@ trap 'rm -rf --one-file-system "$scratch"' EXIT
 trap 'exit 143' TERM
 SECONDS=0
 
-# sbuild's user namespace maps the builder's subordinate ids; the first release's step to start
-# makes the user.
+# sbuild's user namespace maps the builder's subordinate ids; the first step to start makes it.
 builder=planimetro-buildd
 (
     flock 9
@@ -28,8 +27,7 @@ builder=planimetro-buildd
     fi
 ) 9>/run/lock/planimetro-buildd.lock
 
-# dpkg-source makes the source package from a clone without history, with the upstream tarball
-# the docs' line makes where the format asks for one.
+# The source package from a clone without history, with the docs' upstream tarball where needed.
 version=$(dpkg-parsechangelog -S Version)
 upstream=${version#*:}
 upstream=${upstream%-*}

@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Every block of the README and of docs/ works, in order and as it stands, for a newcomer on a
-# fresh minimal Debian 12 with sudo, in a fresh clone, with no standard input and apt answering
-# yes; blocks for the machine itself or needing what only their reader has are left to .ci/run.
-# The packages made go to DIR when given. Needs debootstrap, git, dash and root.
+# Every block of the README and of docs/ works, in order and as it stands, for a newcomer with sudo
+# on a fresh minimal Debian 12, with no standard input; blocks for the machine itself or for what
+# only their reader has are left to others. Packages made go to DIR. Needs debootstrap, git, dash, root.
 # Usage: .ci/steps/fresh-debian.sh [DIR]
 set -Eeuo pipefail
 cd "$(dirname "$0")/../.."

@@ -2,7 +2,6 @@
 # SPDX-License-Identifier: MIT
 # Installs, through apt-get, the Debian packages that the build, the tests and CI's steps need,
 # with the architectures of the Raspberry Pi's packages; needs root.
-# Usage: .ci/steps/install.sh
 set -Eeuo pipefail
 packages=(cmake g++ make ninja-build libgtest-dev libgmock-dev clang clang-format clang-tidy valgrind
           g++-mingw-w64-x86-64-posix wine64 locales dpkg-dev debhelper blhc file lintian man-db zip unzip nsis

@@ -2,7 +2,6 @@
 # SPDX-License-Identifier: MIT
 # The machinery's checks (CTest tests of the debug build, none needing root) pass, run by the
 # docs' line for them as it stands.
-# Usage: .ci/steps/machinery.sh
 set -Eeuo pipefail
 cd "$(dirname "$0")/../.."
 line=$(tools/doc-blocks.sh get docs/maintaining.md machinery)

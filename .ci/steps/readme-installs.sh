@@ -3,7 +3,6 @@
 # The docs' installs for the machine itself (blocks tagged install-… (host)) work as they stand,
 # as root, in order, with no standard input. They are for this machine, as a chroot cannot make
 # the user namespaces that the Raspberry Pi's tests and autopkgtest need.
-# Usage: .ci/steps/readme-installs.sh
 set -Eeuo pipefail
 cd "$(dirname "$0")/../.."
 blocks=$(mktemp -d)

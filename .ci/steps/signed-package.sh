@@ -2,7 +2,6 @@
 # SPDX-License-Identifier: MIT
 # The docs' signed release build, with a throwaway code-signing certificate, passes the whole
 # package workflow in a clone of its own.
-# Usage: .ci/steps/signed-package.sh
 set -Eeuo pipefail
 cd "$(dirname "$0")/../.."
 trap 'echo "signed-package: failed at line $LINENO (status $?): $BASH_COMMAND" >&2' ERR
