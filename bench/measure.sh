@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Cost of one whole dialogue, for the static and the dynamic build of each program: the
-# instructions of the whole process (callgrind), its peak memory and the median wall time.
-# A benchmark to read, not a test: it passes or fails nothing.
+# Cost of one whole dialogue for the static and the dynamic build of each program (callgrind's
+# instructions, peak memory, median wall time): a benchmark to read, passing or failing nothing.
 # Usage: bench/measure.sh [runs]   (needs valgrind and GNU time)
 set -euo pipefail
 cd "$(dirname "$0")/.."

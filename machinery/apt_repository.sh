@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# debian/apt-repository makes its repository's one suite the Debian that built the packages, as
-# their .buildinfo says, and refuses packages of two Debians, or of one it cannot tell; its
-# Release names the suite and the indices at their hashes; a run again replaces its own folder;
-# a version with an epoch finds its packages, whose file names have none; and a wrong command
-# line gets the usage line, before any gpg. Small packages of its own stand in for the built ones.
+# debian/apt-repository's one suite is the Debian that built the packages (by their .buildinfo),
+# packages of two Debians or of an unknown one are refused, the indices sit at their hashes, a
+# second run replaces its folder, an epoch is found and a wrong command line gets the usage
+# before any gpg. Small packages of its own stand in for the built ones.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 # tree CASE [VERSION]: a source tree's debian/ in $SCRATCH/CASE/src, its changelog at VERSION.
 tree() {
@@ -56,7 +55,6 @@ by_hash() {
     grep -q '^SHA256:' "$1/Release" || { echo "$1/Release has no SHA256" >&2; return 1; }
 }
 
-# Each Debian's builds, in a suite of its name, with the indices at their hashes.
 while read -r case base_files suite; do
     tree "$case"
     for arch in amd64 arm64 armhf; do built "$case" "$arch" "$base_files"; done
@@ -75,12 +73,10 @@ bookworm 12.4+deb12u11 bookworm
 trixie 13.8 trixie
 END
 
-# A run again replaces the folder that the last one made, whatever it holds.
 touch "$SCRATCH/bookworm/planimetro-pari-$current-apt/left-over"
 made bookworm || { cat "$SCRATCH/bookworm.log"; echo "a second run for one version failed" >&2; exit 1; }
 [ ! -e "$SCRATCH/bookworm/planimetro-pari-$current-apt/left-over" ] || { echo "a second run left the first one's folder" >&2; exit 1; }
 
-# Refused: two Debians' builds, a build that does not say where it was made, a Debian unknown.
 while read -r case amd64 armhf reason; do
     tree "$case"
     built "$case" amd64 "$amd64"
@@ -94,14 +90,13 @@ no-buildinfo 12.4+deb12u11 none which says which Debian built
 unknown-debian 12.4+deb12u11 9.13 names no Debian release that this script knows
 END
 
-# An epoch is in the package's version, never in its file's name.
+# Debian's file names leave the epoch out.
 tree epoch 1:1.0.1
 for arch in amd64 armhf; do built epoch "$arch" 12.4+deb12u11; done
 made epoch || { cat "$SCRATCH/epoch.log"; echo "the repository of a version with an epoch failed" >&2; exit 1; }
 expect_in "the index of a version with an epoch" "Version: 1:1.0.1" \
     "$SCRATCH/epoch/planimetro-pari-1.0.1-apt/dists/bookworm/main/binary-amd64/Packages"
 
-# A wrong command line: the usage line, and no gpg run.
 tree usage
 built usage amd64 12.4+deb12u11
 mkdir -p "$SCRATCH/bin"

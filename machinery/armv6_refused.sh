@@ -1,14 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The armhf package refuses to install on an ARMv6 processor, saying why and pointing at the web
-# pages, and installs on ARMv7 and later and in a chroot of another machine. debhelper makes the
-# package's maintainer scripts from debian/ for armhf, arm64 and amd64; dpkg installs each
-# package with them into a folder of its own, run on each machine the kernel may name, as
-# `uname -m` says it on a Raspberry Pi 1 or Zero (armv6l), a Pi 2 (armv7l), a Pi 3, 4 or 5 with
-# a 32-bit or 64-bit kernel (armv8l, aarch64) and an amd64 build machine (x86_64).
+# The armhf package refuses to install on ARMv6, saying why and pointing at the web pages, and
+# installs on ARMv7 and later and in a chroot of another machine: dpkg runs debhelper's maintainer
+# scripts for each machine `uname -m` may name (armv6l on a Pi 1 or Zero, armv7l, armv8l, aarch64,
+# x86_64).
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 version=$(dpkg-parsechangelog -S Version)
-# package ARCH: ARCH's package as debhelper makes its maintainer scripts, one file in it.
+# package ARCH: ARCH's package with the maintainer scripts debhelper makes, and one file.
 package() {
     local source=$SCRATCH/source-$1
     mkdir -p "$source"
@@ -25,8 +23,8 @@ package() {
 }
 for arch in armhf arm64 amd64; do package "$arch"; done
 
-# install ARCH MACHINE: dpkg's install of ARCH's package where `uname -m` says MACHINE, into
-# $SCRATCH/root, its log in $SCRATCH/dpkg.log; dpkg's status.
+# install ARCH MACHINE: dpkg's status installing ARCH's package where `uname -m` says MACHINE,
+# into $SCRATCH/root, its log in $SCRATCH/dpkg.log.
 install() {
     local shim=$SCRATCH/machine-$2 status=0
     mkdir -p "$shim" "$SCRATCH/root/var/lib/dpkg/updates" "$SCRATCH/root/var/lib/dpkg/info"

@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The Debian builds check their Build-Depends: on a machine that lacks what the tests run (a
-# shell, qemu for a cross build's), dpkg-buildpackage stops and names the package. qemu is
-# asked for only by a cross build (the cross profile), not by a native ARM one; a cross build
-# asks for the host's C++ library, whose dependencies the package takes, even without tests, and
-# for the host's GoogleTest only where it runs the tests (not ppc64el's, which has no qemu core).
+# dpkg-buildpackage stops, naming the package, where a Build-Depends the tests need is missing.
+# qemu is asked for only by a cross build; a cross build asks for the host's C++ library even
+# without tests, as the package's dependencies come from it, and for the host's GoogleTest only
+# where it runs the tests (not ppc64el's, which has no qemu core).
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 mkdir -p "$SCRATCH/dpkg/updates"
 awk -v RS= -v ORS='\n\n' '!/^Package: (zsh|qemu-user-static)\n/' /var/lib/dpkg/status >"$SCRATCH/dpkg/status"

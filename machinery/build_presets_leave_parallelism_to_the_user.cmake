@@ -1,7 +1,6 @@
 # SPDX-License-Identifier: MIT
-# Fails when a build or test preset of PRESETS sets its own number of jobs: parallelism is left
-# to CMake and CTest and to the user (CMAKE_BUILD_PARALLEL_LEVEL, CTEST_PARALLEL_LEVEL), so that
-# it follows the machine: a fixed number of browsers or builds at a time overloads two cores.
+# Fails when a build or test preset of PRESETS sets its own number of jobs: a fixed number of
+# builds or browsers at a time overloads two cores, so it is left to the user and the machine.
 file(READ "${PRESETS}" presets)
 foreach(kind buildPresets testPresets)
     string(JSON count LENGTH "${presets}" ${kind})

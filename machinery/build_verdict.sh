@@ -1,15 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# CI's verdict on a Debian build's log (.ci/lib/build-verdict.sh) passes a build that ran and passed
-# every test as its builder, and fails each fault on a small log: sbuild's status, its word on
-# the build, tests that failed, none found, tests left out, and a build that ran as root.
+# .ci/lib/build-verdict.sh passes a build that ran and passed every test as its builder, and
+# names each fault planted in a small log.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 good='USER=builder
 100% tests passed, 0 tests failed out of 245
 Status: successful'
 printf '%s\n' "$good" >"$SCRATCH/good.log"
 expect "the verdict on a good build" 245 "$(.ci/lib/build-verdict.sh "$SCRATCH/good.log" 0 builder)"
-# Each case: the status, then sed's change to the good log, then the fault said.
+# status|sed's change to the good log|the fault said
 while IFS='|' read -r status change fault; do
     sed "$change" "$SCRATCH/good.log" >"$SCRATCH/case.log"
     verdict=0

@@ -1,20 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# .ci/run, with stand-ins for its steps: where every step passes, it ends with status 0 and its
-# last line says so; where one step fails, it ends with status 1 and names the steps that ran it.
-# Either way no other line says that something failed: what the run tidies at its end (a
-# sampler of the disk that has ended already) is no failure of the run's, and its folder is gone.
-# A run that fails halfway stops the steps still running and removes its folder; a step that
-# hangs is stopped at its time limit, which leaves the run within CI's 90 minutes; the disk the
-# run's own files take fails it above its limit, and what another job writes beside it does not.
-# The stand-ins leave what the run takes from the steps (the Raspberry Pi's packages beside the
-# clone, the source package's mark, reprotest's amd64 package).
+# .ci/run, with stand-ins for its steps, ends with status 0 and says so when all pass, and with
+# status 1 naming the failed steps otherwise, with no other line of failure and its folder gone;
+# a halfway failure stops the running steps, a hang is stopped within CI's 90 minutes, and the
+# disk its own files take fails it above its limit, while another job's files do not.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 clone=$SCRATCH/clone
-# Every stand-in, by its name: it notes its process, fails where FAIL_STEPS names it (once the
-# hanging step runs, with HANGING), hangs where HANG_STEP does, and writes WRITE_BYTES where
-# WRITE_STEP does (in a file of the run's TMPDIR, or in WRITE_TO, as another job would), staying
-# a few of the sampler's rounds.
+# The stand-in fails where FAIL_STEPS names it (once the hanging step runs, with HANGING), hangs
+# where HANG_STEP does, writes WRITE_BYTES where WRITE_STEP does (in TMPDIR, or WRITE_TO as another
+# job would), and stays a few of the sampler's rounds; it leaves what the run takes from the steps.
 cat >"$SCRATCH/stand-in" <<'END'
 name=${0##*/}
 name=${name%.sh}
@@ -33,8 +27,7 @@ if [ "$name" = "${WRITE_STEP:-}" ]; then
     sleep 5
 fi
 END
-# run [VARIABLE=VALUE…]: .ci/run in a copy with stand-in steps, in the environment given; its
-# output in the scratch folder, and its status.
+# run [VARIABLE=VALUE…]: .ci/run's status in a copy with the stand-ins, its output in SCRATCH.
 run() {
     rm -rf "$SCRATCH/clone" "$SCRATCH"/planimetro-pari* "$SCRATCH/tmp" "$SCRATCH"/pids*
     mkdir -p "$clone/.ci/steps" "$SCRATCH/tmp"
@@ -54,7 +47,6 @@ END
         status=$?
     echo "$status"
 }
-# The run's folder, under its TMPDIR, is gone once it has ended; no stand-in is still running.
 tidied() {
     expect "what the run left in its TMPDIR ($1)" "" "$(ls -A "$SCRATCH/tmp")"
     local pid running tries=0
@@ -76,8 +68,7 @@ expect "the run's status where every step passes" 0 "$status"
 expect "its last line" "ci: all checks passed in" "$(tail -n 1 "$SCRATCH/run.log" | sed 's/ [0-9]* s$//')"
 expect "its lines of a failure" "" "$(grep 'fail' "$SCRATCH/run.log" || true)"
 tidied "every step passed"
-# A hang waits for the step's limit: what is left of CI's 90 minutes once the steps have ended
-# must still hold what follows them.
+# What is left of the 90 minutes once a hung step is stopped must still hold what follows the steps.
 limit=$(sed -n 's/^ci: each step has at most \([0-9]*\) s, the run 5400 s$/\1/p' "$SCRATCH/run.log")
 if [ -z "$limit" ] || ((limit > 5400 - 600)); then
     grep '^ci: each step' "$SCRATCH/run.log"
@@ -101,8 +92,8 @@ expect "what it says of the hang" "ci: signed-package was stopped after its 2 s
 ci: these steps failed: signed-package" "$(grep 'stopped after\|steps failed' "$SCRATCH/run.log" | sort -u)"
 tidied "a step hung"
 
-# The disk, with a limit of 1 MiB sampled every second: 3 MiB in a step's TMPDIR fail the run,
-# and 8 MiB that another job writes beside the clone do not.
+# A limit of 1 MiB sampled every second: 3 MiB in a step's TMPDIR fail the run, 8 MiB that
+# another job writes beside the clone do not.
 small=(CI_DISK_LIMIT=$((1024 * 1024)) CI_DISK_EVERY=1)
 status=$(run "${small[@]}" WRITE_STEP=machinery WRITE_BYTES=$((3 * 1024 * 1024)))
 expect "the run's status where a step writes 3 MiB, above the limit" 1 "$status"

@@ -1,16 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# clang-tidy reads the C++ files that only the Windows build compiles: the console's Windows
-# half and the package checks' helpers against MinGW-w64's headers, and the Windows console's
-# tests from a compilation database that clang makes. A finding fails.
+# clang-tidy finds nothing in the C++ that only the Windows build compiles, read against
+# MinGW-w64's headers or a compilation database that clang makes.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
-# tidy ARGUMENT...: clang-tidy, failing on a finding, without its count of warnings.
 tidy() {
     clang-tidy --quiet --warnings-as-errors='*' "$@" >"$SCRATCH/tidy.log" 2>&1 ||
         { sed '/^[0-9]* warnings\{0,1\} generated\.$/d' "$SCRATCH/tidy.log" >&2; return 1; }
 }
-# MinGW-w64's C++ library and Windows's own headers, without gcc's compiler-specific ones,
-# which clang has of its own.
+# MinGW-w64's C++ library and Windows's headers, without gcc's compiler-specific ones, which
+# clang has of its own.
 mingw_includes=()
 while read -r dir; do
     case "$dir" in */include | */include-fixed) ;; *) mingw_includes+=(-isystem "$dir") ;; esac

@@ -1,12 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The arm64 package's build tests its programs on the oldest core the package promises, the
-# Raspberry Pi 3's Cortex-A53: the emulator that debian/rules gives a cross build for arm64 runs
-# a program that reads the core's identity (its MIDR_EL1 register, which Linux and qemu let a
-# program read) and finds an Arm Cortex-A53. The tests themselves pass on any core, so only this
-# tells the cores apart. Needs aarch64-linux-gnu-gcc and qemu-user-static.
+# The arm64 build's tests run on the oldest core the package promises, the Raspberry Pi 3's
+# Cortex-A53: under the emulator debian/rules gives a cross build, a program reads MIDR_EL1 (which
+# Linux and qemu let it read). The tests pass on any core, so only this tells the cores apart.
+# Needs aarch64-linux-gnu-gcc and qemu-user-static.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
-# The configure's flags that debian/rules gives a cross build for arm64, one a line.
 CC=aarch64-linux-gnu-gcc dpkg-architecture -aarm64 -c make --no-print-directory -s -f debian/rules \
     --eval 'planimetro-pari-flags: ; @printf "%s\n" $(configure_flags)' planimetro-pari-flags >"$SCRATCH/flags.txt"
 emulator=$(sed -n 's/^-DCMAKE_CROSSCOMPILING_EMULATOR=//p' "$SCRATCH/flags.txt")

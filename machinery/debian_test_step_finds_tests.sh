@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# dpkg-buildpackage's test step fails the package build when it finds no test: here with the
-# suite's tests gone, and with debian/rules turning the tests off in a build that should run
-# them. (CI's clean-root step holds a normal build to running and passing them.) And the nocheck
-# build profile alone leaves the tests out.
+# The package build fails when its test step finds no test (the suite's tests gone, or debian/rules
+# turning them off), and the nocheck build profile alone leaves the tests out.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 while read -r name file script; do
     source=$SCRATCH/$name/planimetro-pari
@@ -20,9 +18,8 @@ done <<'END'
 no_tests tests/CMakeLists.txt 1i return()
 tests_off debian/rules s/^ifneq (\$(nocheck)\$(skip_tests),)$/ifeq ($(nocheck)$(skip_tests),)/
 END
-# -Pnocheck, without the nocheck option, builds no test (the profile leaves GoogleTest out of
-# the build's dependencies) and runs none: here of a suite with one more test, which fails
-# wherever it runs.
+# -Pnocheck without the nocheck option: the profile leaves GoogleTest out of the dependencies, so
+# the suite's one more test, which fails wherever it runs, must be neither built nor run.
 source=$SCRATCH/profile/planimetro-pari
 mkdir -p "$source"
 git archive HEAD | tar -x -C "$source"

@@ -1,28 +1,25 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Every version that Debian and its derivatives write builds whole, source package and binary,
-# by dpkg-buildpackage from the upstream tarball of this commit: the first revision and the next,
-# an NMU, a stable update, a backport, Raspberry Pi OS's and Ubuntu's rebuilds and an epoch, each
-# into a source and a binary package of that version whose manual pages name the upstream one;
-# and a binNMU, which has no source package of its own (dpkg-source refuses one), into its binary
-# package. A newest entry of another upstream version stops the build, naming both.
+# Every kind of version Debian and its derivatives write (revisions, NMU, stable update, backport,
+# Raspberry Pi OS's and Ubuntu's rebuilds, epoch) builds whole from this commit's upstream tarball,
+# its manual pages naming the upstream version; a binNMU builds its binary package only, and a
+# newest entry of another upstream version stops the build, naming both.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 upstream=$(sed -n 's/^    VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt)
 arch=$(dpkg --print-architecture)
 trailer=' -- The planimetro-pari developers <developers@planimetro-pari.example.org>  Thu, 24 Dec 2026 00:00:00 +0000'
-# The upstream tarball, as the README makes it: the commit without debian/.
 orig=$SCRATCH/planimetro-pari_$upstream.orig.tar.gz
 git archive --prefix="planimetro-pari-$upstream/" HEAD ':!debian' | gzip -n >"$orig"
-# build NAME VERSION WHAT HEADING_TAIL: dpkg-buildpackage of WHAT (whole, or binary), without the tests, of this commit with a
-# newest changelog entry for VERSION, beside the upstream tarball under the name that VERSION's
-# upstream part gives it; its output in SCRATCH/NAME.log.
+# build NAME VERSION WHAT HEADING_TAIL: dpkg-buildpackage of WHAT (whole, or binary) without the
+# tests, with a newest changelog entry for VERSION and the upstream tarball named after it; its
+# output in SCRATCH/NAME.log.
 build() {
     local source=$SCRATCH/$1/planimetro-pari
     local named=${2#*:}
     mkdir -p "$source"
     ln "$orig" "$SCRATCH/$1/planimetro-pari_${named%-*}.orig.tar.gz"
     git archive HEAD | tar -x -C "$source"
-    # With what the other builds and checks leave in a clone, which is no part of the source.
+    # What other builds and checks leave in a clone is no part of the source.
     mkdir -p "$source/build/default" "$source/web/tests/__pycache__"
     echo left >"$source/build/default/left-over"
     printf '\0' >"$source/web/tests/__pycache__/checks.cpython-311.pyc"
@@ -33,14 +30,12 @@ build() {
 }
 while read -r name version what tail; do
     build "$name" "$version" "$what" "$tail" || { tail -n 40 "$SCRATCH/$name.log"; echo "the build of $version failed" >&2; exit 1; }
-    # Debian's file names leave the epoch out.
     file=${version#*:}
     dsc=$SCRATCH/$name/planimetro-pari_$file.dsc
     if [ "$what" = full ]; then
         expect "the version of $(basename "$dsc")" "$version" "$(sed -n 's/^Version: //p' "$dsc")"
         expect "the format of $(basename "$dsc")" "3.0 (quilt)" "$(sed -n 's/^Format: //p' "$dsc")"
         expect_in "the files of $(basename "$dsc")" " planimetro-pari_$upstream.orig.tar.gz" "$dsc"
-        # What a user of the source package does: unpack it and find this version's changelog.
         (cd "$SCRATCH/$name" && dpkg-source -x "$dsc" unpacked-source) >"$SCRATCH/$name.x.log" 2>&1 ||
             { cat "$SCRATCH/$name.x.log"; echo "dpkg-source -x $(basename "$dsc") failed" >&2; exit 1; }
         expect "the version unpacked from $(basename "$dsc")" "$version" \

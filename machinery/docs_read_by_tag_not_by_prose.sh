@@ -6,8 +6,8 @@
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 read -ra pages <<<"$(tools/doc-blocks.sh pages)"
 
-# The tree's files that name a page outside a comment: each must take it through tools/doc-blocks.sh. tests/readme.cpp
-# reads the README's first block, its transcripts, which the rewording below holds too.
+# A file naming a page outside a comment must go through tools/doc-blocks.sh; tests/readme.cpp
+# reads the README's transcripts, held below too.
 readers=$(git ls-files | grep -v -e '\.md$' -e '^tools/doc-blocks.sh$' -e '^machinery/docs_read_by_tag_not_by_prose\.sh$' |
     xargs grep -lE 'README\.md|docs/[a-z-]+\.md' | grep -v -e '^tests/readme\.cpp$' -e '^tests/CMakeLists\.txt$' || true)
 for file in $readers; do
@@ -27,7 +27,6 @@ for page in "${pages[@]}"; do
     ! cmp -s "$page" "$reworded/$page" || { echo "$page has no prose to rewrite" >&2; exit 1; }
 done
 
-# Every block, as CI runs them and as a check asks for one, by page and tag.
 tools/doc-blocks.sh split "$SCRATCH/blocks"
 "$reworded/tools/doc-blocks.sh" split "$SCRATCH/reworded-blocks"
 diff -r "$SCRATCH/blocks" "$SCRATCH/reworded-blocks" || { echo "CI's blocks change with the prose" >&2; exit 1; }

@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The yellow square and trays of the icons lie on the pixel grid at each size that has a drawing
-# of its own, 16, 20, 24, 32, 40 and 48 pixels: no pixel of theirs blurs into the blue or the
-# red; no icon's outline, pari's too, blurs into half transparency at those sizes; and pari's
-# small dots are round, no "+".
+# At each size drawn for its own (16 to 48 pixels), the icons' yellow square and trays lie on the
+# pixel grid, no outline blurs into half transparency, and pari's small dots are round, no "+".
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 declare -A background=([planimetro]=1d4f91 [installa]=1d4f91 [disinstalla]=8e2424)
 status=0
@@ -15,10 +13,10 @@ for icon in planimetro pari installa disinstalla; do
         images+=("$SCRATCH/$icon/${icon}_"*"_${size}x${size}x32.png")
     done
     { [ "${#images[@]}" = 6 ] && [ -e "${images[5]}" ]; } || { echo "$icon.ico lacks a size: ${images[*]}" >&2; exit 1; }
-    # The rounded corners' pixels alone are half transparent: some 1 % of an image drawn for its
-    # size, 9 to 17 % of one scaled from another size's drawing.
+    # Only the rounded corners are half transparent: some 1 % of an image drawn for its size,
+    # 9 to 17 % of one scaled from another size's drawing.
     /usr/bin/python3 machinery/lib/half-transparent.py 3 "${images[@]}" || status=1
-    # pari's dots are round, and blend at every size, but none reads as a cross.
+    # pari's dots blend at every size, being round, but none may read as a cross.
     if [ "$icon" = pari ]; then
         /usr/bin/python3 machinery/lib/round-dots.py ffffff "${images[@]}" || status=1
     else

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# One licence, said alike everywhere: LICENSE's MIT text is debian/copyright's Expat licence,
-# with the same holder, and every source file names it in an SPDX line at its top.
+# LICENSE's MIT text is debian/copyright's Expat licence, with the same holder, and every source
+# file names it in an SPDX line at its top.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 expect "the licence of debian/copyright's files" "Files: *
 Copyright: $(sed -n 's/^Copyright (c) //p' LICENSE)

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Each build reads the CMake files of its own platforms only: the native and the web builds
-# none of the Windows signing, which the packages' build reads; a native build given a
-# certificate stops, saying that only the packages' build signs.
+# The native and web builds read none of the Windows signing's CMake files, and a native build
+# given a certificate stops, saying that only the packages' build signs.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 # read_by BUILD: the project's CMake files that BUILD's configure read, as Ninja reruns it for.
 read_by() { sed -n '/^build build.ninja: RERUN_CMAKE/,/^$/p' "$1/build.ninja" | tr ' ' '\n' | sed -n "s|^$PWD/||p"; }

@@ -1,8 +1,7 @@
 # SPDX-License-Identifier: MIT
-# Fails unless a configure by the configure preset PRESET of PRESETS writes VARIABLE=VALUE into
-# its cache. The presets are configured in SCRATCH around a project of no language, so that no
-# compiler a preset names (clang++ for one) need be there; with GENERATOR and MAKE_PROGRAM, the
-# build's own, as the preset's generator need not be there either and is not what is checked.
+# Fails unless configuring with preset PRESET of PRESETS writes VARIABLE=VALUE into its cache. The
+# project has no language, so no compiler a preset names need be there, and GENERATOR and
+# MAKE_PROGRAM are the build's own, as the preset's generator is not what is checked.
 set(source "${SCRATCH}/source")
 file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${source}")

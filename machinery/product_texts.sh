@@ -1,16 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# What the programs are called and who makes them is written once, in product/product.txt: the
-# places the build makes from it say none of it themselves, and every other place says it as
-# it stands there. A change in one place alone fails, planted in copies of the tree: in a menu
-# entry, in product.txt alone, in Debian's copyright, a text written back into the installer,
-# the name spelled otherwise in LEGGIMI and in the web manifest, and a notice that no longer
-# says the licence's text follows.
+# The programs' names and maker are written once, in product/product.txt: what the build makes
+# from it says none of it itself, and every other place says it as it stands there. Faults
+# planted in copies of the tree, one place at a time, each fail the check.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 /usr/bin/python3 machinery/lib/product-texts.py . >"$SCRATCH/found.txt" ||
     { cat "$SCRATCH/found.txt"; echo "the product's texts differ from product/product.txt" >&2; exit 1; }
-# planted NAME FILE SED EXPECTED: FILE changed by SED in a copy of the tree, which the check must
-# fail, saying EXPECTED.
+# planted NAME FILE SED EXPECTED: the check must fail on a copy with FILE changed by SED, saying
+# EXPECTED.
 planted() {
     local tree=$SCRATCH/$1
     mkdir -p "$tree"

@@ -1,18 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Every runtime library that the link puts into the Windows programs or the web pages has its
-# notice in the copyright.txt that goes with them, as its licence asks. The programs are linked
-# again as their build links them, with the linker naming each archive that it takes code from
-# (a map, or wasm-ld's trace); each archive is held to the notices in product/notices/ that
-# cover it, an archive that none covers failing the check, and each notice must be in the
-# Windows build's copyright.txt, or in the web folder's and its zip's. Without the web folder's
-# LEGGIMI.txt giving the licence's text, it fails too.
+# Every runtime library the link puts into the Windows programs or the web pages has its notice in
+# the copyright.txt that goes with them, as its licence asks: the link is run again with the
+# linker naming each archive it takes code from (a map, or wasm-ld's trace), and an archive that
+# no notice in product/notices/ covers fails, as does a web LEGGIMI.txt without the licence's text.
 # Usage: runtime_notices.sh windows|web
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 platform=$1
 build=$SCRATCH/build
-# linked TARGET OUTPUT FLAG: the archives and objects from outside the build that the link of
-# TARGET takes code from, one a line, its command run again with FLAG and its output to OUTPUT.
+# linked TARGET OUTPUT FLAG: the archives and objects from outside the build that TARGET's link
+# takes code from, one a line, its command run again with FLAG, its output in OUTPUT.
 linked() {
     local command
     command=$(ninja -C "$inner" -t commands "$1" | tail -n 1)
@@ -49,7 +46,6 @@ esac
 [ -n "$archives" ] || { echo "the link of the $platform programs took code from no library" >&2; exit 1; }
 [ -e "$copyright" ] || { echo "the $platform programs have no $copyright" >&2; exit 1; }
 
-# notices ARCHIVE: the notices that cover ARCHIVE's code.
 notices() {
     local package
     case "$platform" in

@@ -1,14 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# CI's same-packages step passes where the two builders' packages are the same bytes, and fails
-# where one differs, or one is missing from either builder, on small stand-ins for the packages.
+# CI's same-packages step passes where both builders' packages are the same bytes, and fails where
+# one differs or is missing from either builder, on small stand-ins.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
-# The Debian packages are named with Debian's version (its epoch left out), the others with the
-# upstream one.
+# Debian's packages carry Debian's version without its epoch, the others the upstream one.
 version=$(dpkg-parsechangelog -S Version)
 version=${version#*:}
 upstream=${version%-*}
-# builders: the two builders' folders, laid out as the run lays them, with the same stand-ins.
 builders() {
     rm -rf "$SCRATCH/first" "$SCRATCH/second"
     mkdir -p "$SCRATCH/first" "$SCRATCH/second/build" "$SCRATCH/second/web"

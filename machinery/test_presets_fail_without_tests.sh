@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Every test preset fails when it finds no test, as a filter that matches nothing would
-# otherwise pass: each one runs here over build folders that hold no test at all.
+# Every test preset fails when it finds no test, as a filter that matches nothing would otherwise
+# pass.
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 cp CMakePresets.json "$SCRATCH/"
 cd "$SCRATCH"
-# Each configure preset's build folder, as the presets name it, empty of tests.
 for configure in $(cmake --list-presets | sed -n 's/^  "\(.*\)".*/\1/p'); do
     mkdir -p "build/$configure"
     : >"build/$configure/CTestTestfile.cmake"

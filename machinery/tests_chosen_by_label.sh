@@ -1,15 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Every test of the build BUILD carries a label of the known set, and the presets, debian/rules
-# and CI choose tests by label, never by a name pattern; the test presets of BUILD's configure
-# preset (debug) choose exactly the tests of their labels. Each rule still catches what it is
-# for, planted in a copy: a test with no label, one with a label of no preset's (a web check
-# labelled webpage), a preset that chooses by name, a ctest -R in debian/rules, and the debug
-# preset running the machinery's checks too.
+# Every test of BUILD carries a known label, the presets, debian/rules and CI choose tests by label
+# and never by name, and BUILD's test presets choose exactly their labels' tests; each rule still
+# catches a fault planted in a copy.
 # Usage: tests_chosen_by_label.sh BUILD
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 ctest --test-dir "$1" --show-only=json-v1 >"$SCRATCH/tests.json"
-# rules TREE: the test commands of TREE's debian/rules, as a native and a cross build run them.
+# rules TREE: TREE's debian/rules' test commands, in a native and a cross build.
 rules() {
     make -s -f "$1/debian/rules" -n override_dh_auto_test DEB_BUILD_ARCH=amd64 DEB_HOST_ARCH=amd64 \
         DEB_HOST_GNU_TYPE=x86_64-linux-gnu >"$SCRATCH/native.txt"
@@ -24,7 +21,6 @@ rules .
     { cat "$SCRATCH/found.txt"; echo "tests chosen by name, or with no label" >&2; exit 1; }
 /usr/bin/python3 machinery/lib/labels.py --presets . "$1" debug >"$SCRATCH/found.txt" ||
     { cat "$SCRATCH/found.txt"; echo "test presets that choose other tests than their labels'" >&2; exit 1; }
-# The copies, each with one fault planted.
 mkdir -p "$SCRATCH/tree/debian"
 cp -r CMakePresets.json .ci "$SCRATCH/tree"
 cp debian/rules "$SCRATCH/tree/debian"
@@ -52,7 +48,6 @@ for p in tests["tests"][0].setdefault("properties", []):
         p["value"] = ["webpage"]
 json.dump(tests, open(sys.argv[2], "w"))' "$SCRATCH/tests.json" "$SCRATCH/webpage.json"
 planted "a test labelled webpage" ": the label webpage, not one of the known" "$SCRATCH/webpage.json"
-# Each test preset that leaves the machinery out, with no filter of its own.
 /usr/bin/python3 -c '
 import json, sys
 presets = json.load(open(sys.argv[1]))

@@ -11,8 +11,8 @@ cmake --build "$build" >/dev/null
 cmake --install "$build" --prefix "$SCRATCH/installed" >/dev/null
 tables "the installed programs" "$SCRATCH/installed/bin/planimetro" "$SCRATCH/installed/bin/pari"
 expect "install prefix without --prefix" /usr/local "$(cache_entry "$build" CMAKE_INSTALL_PREFIX)"
-# The programs, their manual pages, their menu entries and icons: the copyright, the changelog,
-# the compressed pages and what lintian reads are the Debian package's, which debhelper adds.
+# The copyright, changelog, compressed pages and lintian's files are the Debian package's, added
+# by debhelper, not the install's.
 expect "what a plain install puts" "$(printf '%s\n' bin/pari bin/planimetro share/applications/pari.desktop \
     share/applications/planimetro.desktop share/icons/hicolor/scalable/apps/pari.svg \
     share/icons/hicolor/scalable/apps/planimetro.svg share/man/it/man1/pari.1 share/man/it/man1/planimetro.1 \

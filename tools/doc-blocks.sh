@@ -1,10 +1,9 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# The docs' commands, found by page and tag, never by the prose around them.
-# Every fenced sh block opens with a tag line, `# TAG: words for the reader` or
-# `# TAG (host): …` for a block that runs on the machine itself (not in a chroot: it makes user
-# namespaces), or `# TAG (manual): …` for one that needs what only its reader has (a key, a
-# school's machine), which only the check that names it runs.
+# The docs' commands, found by page and tag, never by the prose around them. Every fenced sh
+# block opens with `# TAG: words for the reader`, `# TAG (host): …` for one that runs on the
+# machine itself (it makes user namespaces, which a chroot cannot), or `# TAG (manual): …` for one
+# that needs what only its reader has, which only the check that names it runs.
 # Usage: tools/doc-blocks.sh get PAGE TAG   the block's commands, without the tag line
 #        tools/doc-blocks.sh split DIR      every page's blocks, in reading order, as
 #                                      DIR/{fresh,host,manual}/NN-TAG.sh

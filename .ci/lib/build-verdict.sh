@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Says whether a Debian build's log shows the package built, as USER, with its test step run and
-# passed: sbuild's STATUS 0 and its "Status: successful", CTest's every test passed out of one
-# or more, none left out (skipped, or not run for want of another), and the build's environment
-# that of USER, not root's. Prints which fails and exits 1, or prints the number of tests.
+# Says whether a Debian build's log shows the package built as USER, with its tests all run and
+# passed (one or more, none skipped or left out): prints the fault and exits 1, or prints the
+# number of tests.
 # Usage: .ci/lib/build-verdict.sh LOG STATUS USER
 set -euo pipefail
 log=$1 status=$2 user=$3

@@ -1,12 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# A package for another architecture installs, runs and goes on a fresh Debian of its own.
-# DEB goes into a fresh minimal Debian 12 of its architecture, where the dialogue tables that its
-# build made (TABLES) run against both programs and the Italian manual page is read; then it is
-# removed, and nothing of it is left. The root's own programs run under qemu, on the oldest core the package promises, in a user namespace that
-# maps every id to itself and has a binfmt_misc of its own, so that nothing outside it changes.
-# The root downloads its packages into itself, not into this machine's apt cache, and goes when
-# done. Needs debootstrap, qemu-user-static, root and Linux 6.7 or later.
+# A package for another architecture installs, runs its build's dialogue tables (TABLES) and
+# manual page, and goes without a trace, on a fresh Debian 12 of its architecture under qemu on
+# the oldest core it promises. A user namespace with its own binfmt_misc changes nothing outside
+# it. Needs debootstrap, qemu-user-static, root and Linux 6.7 or later.
 # Usage: .ci/lib/on-its-own-architecture.sh DEB TABLES
 set -Eeuo pipefail
 cd "$(dirname "$0")/../.."

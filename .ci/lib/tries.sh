@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# What downloads from Debian's mirrors is tried again when it fails, as a mirror now and then
-# serves a file late or not at all: .ci/lib/tries.sh [--on STATUS,…] COMMAND… runs COMMAND up to three
-# times, 15 s apart, while it fails (with --on, only while it fails with one of those statuses),
-# and exits with the last try's status. COMMAND starts from nothing each time (what a try left of
-# a root it makes is removed first by COMMAND itself).
+# tries.sh [--on STATUS,…] COMMAND…: COMMAND up to three times, 15 s apart, while it fails (with
+# --on, with one of those statuses), as Debian's mirrors now and then serve a file late or not at
+# all. COMMAND must clear what an earlier try left.
 set -uo pipefail
 on=
 if [ "${1:-}" = --on ]; then

@@ -1,20 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# A school's machine installs the package from its signed apt repository, upgrades from it, and refuses a forged one.
-# From the amd64, arm64 and armhf packages beside the clone, debian/apt-repository makes the
-# repository with a throwaway key made here, twice, which must be the same bytes, with the
-# passphrase in no command line, log or file. A fresh Debian (the docs' mmdebstrap tarball)
-# then runs the docs' lines for a school machine against it over file://, installs the
-# package, fetches the ARM ones as they were built, and upgrades to a raised version's
-# repository put in its place; before that, a machine that updates while the raised version's
-# folder is copied over the first finds the indices that the Release it read names, and every
-# forged repository put there (a Release changed
-# after signing, in InRelease or beside Release.gpg, one signed by another key, one unsigned) is
-# refused by a machine that has not seen the genuine lists: apt keeps none of its lists, so that
-# apt-get upgrade succeeds with nothing to upgrade. Each forgery made is tried, and each one
-# listed is made. The suite is the one that debian/apt-repository names. Needs
-# root, reprepro, faketime, gnupg, strace and the docs' tarball (/var/tmp/bookworm.tar).
-# Usage: .ci/steps/apt-repository.sh
+# A school's machine installs the package from its signed apt repository, upgrades from it, and
+# refuses every forgery put in its place; the repository is the same bytes when made twice and the
+# passphrase shows in no command line, log or file. apt keeps no lists of a refused repository, so
+# a refusal is apt-get upgrade finding nothing to upgrade. Needs root, reprepro, faketime, gnupg,
+# strace and the docs' tarball (/var/tmp/bookworm.tar).
 set -Eeuo pipefail
 cd "$(dirname "$0")/../.."
 trap 'echo "apt-repository: failed at line $LINENO (status $?): $BASH_COMMAND" >&2' ERR
@@ -70,7 +60,7 @@ done
 for arch in amd64 arm64 armhf; do
     cmp "../planimetro-pari_${version}_$arch.deb" "$scratch/first/pool/main/p/planimetro-pari/planimetro-pari_${version}_$arch.deb"
 done
-# Made again a while later, in another time zone and umask: the same bytes.
+# Another time zone and umask, a second later: neither may reach the bytes.
 sleep 1
 (umask 077 && TZ=Pacific/Kiritimati made . "$scratch/again" --key "$scratch/project.asc" --passphrase-file "$scratch/project.pass")
 diff -r "$scratch/first" "$scratch/again" || { echo "apt-repository: made twice, two repositories" >&2; exit 1; }
@@ -89,7 +79,7 @@ sed -i 's/^    VERSION [0-9.]*$/    VERSION 9.8.7/' "$raised/CMakeLists.txt"
 } >"$raised/debian/changelog"
 (cd "$raised" && DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" dpkg-buildpackage -us -uc -b) >"$scratch/raised.log" 2>&1 ||
     { cat "$scratch/raised.log"; exit 1; }
-# Each forgery, and what gpgv or apt says of it on refusing it.
+# What gpgv or apt says of each forgery on refusing it.
 declare -A refusals=([inrelease]=BADSIG [release]=BADSIG [other-key]=NO_PUBKEY [unsigned]='is not signed')
 made "$raised" "$scratch/raised-signed" --key "$scratch/project.asc" --passphrase-file "$scratch/project.pass"
 made "$raised" "$scratch/forged-other-key" --key "$scratch/other.asc" --passphrase-file "$scratch/other.pass"
@@ -114,10 +104,8 @@ in_root() {
 }
 # The docs' lines take the key from the web space with curl, as on a Raspberry Pi OS.
 in_root 'apt-get update -q && apt-get install -q curl' >"$scratch/curl.log" 2>&1 || { cat "$scratch/curl.log"; exit 1; }
-# Nothing but the school's repository from here on.
 rm -f "$root"/etc/apt/sources.list "$root"/etc/apt/sources.list.d/*
 rm -rf "$root"/var/lib/apt/lists/*
-# serve DIR: DIR is the school's web space's folder, file:///srv/planimetro-pari.
 serve() {
     rm -rf "$root/srv/planimetro-pari"
     cp -a "$1" "$root/srv/planimetro-pari"
@@ -134,7 +122,6 @@ in_root "$lines" >"$scratch/school.log" 2>&1 || { cat "$scratch/school.log"; ech
 expect "the version installed from the repository" "$version" "$(installed)"
 # Piped, pari writes its è as the byte 0xE8.
 expect "pari from the repository" $'il numero inserito \xe8 pari' "$(in_root 'printf "4\n" | pari' | grep -a 'il numero inserito')"
-# The Raspberry Pi's packages, as apt fetches them from the repository.
 in_root 'dpkg --add-architecture arm64 && dpkg --add-architecture armhf && apt-get update -q &&
     cd /tmp && apt-get download -q planimetro-pari:arm64 planimetro-pari:armhf' >"$scratch/arm.log" 2>&1 ||
     { cat "$scratch/arm.log"; exit 1; }
@@ -143,9 +130,8 @@ for arch in arm64 armhf; do
 done
 
 echo "apt-repository: at $SECONDS s: the raised version copied over the folder while a machine updates"
-# What a machine finds that read the Release just before IT copied the raised version's folder
-# over this one, as the README says: the raised version's indices at their names, and the ones
-# that its Release names at their hashes, which it must fetch and find right.
+# A machine that read the Release just before the raised version's folder was copied over this
+# one must still find the indices that Release names (at their hashes, as the README says).
 caught=$scratch/caught
 cp -a "$scratch/first" "$caught"
 cp -a "$scratch/raised-signed/." "$caught/"
@@ -156,7 +142,6 @@ in_root 'apt-get update' >"$scratch/caught.log" 2>&1 || { cat "$scratch/caught.l
 expect "the version apt has from the folder caught mid-copy" "$version" \
     "$(in_root "apt-cache show --no-all-versions planimetro-pari:amd64" | sed -n 's/^Version: //p')"
 
-# What apt kept of the repository's lists: its Release, InRelease and indices.
 kept() { find "$root/var/lib/apt/lists" -maxdepth 1 -name '*planimetro-pari*' -printf '%f\n' | sort; }
 tried=()
 for forgery in "$scratch"/forged-*; do
@@ -164,15 +149,15 @@ for forgery in "$scratch"/forged-*; do
     echo "apt-repository: at $SECONDS s: forged, $forgery"
     [ -n "${refusals[$forgery]:-}" ] || { echo "apt-repository: no refusal said for the forgery $forgery" >&2; exit 1; }
     serve "$scratch/forged-$forgery"
-    # As on a machine that meets it first: with the genuine lists, apt would keep them.
+    # With the genuine lists already there, apt would keep them and the forgery would go unseen.
     rm -rf "$root"/var/lib/apt/lists/*
     status=0
     in_root 'apt-get update' >"$scratch/forged.log" 2>&1 || status=$?
     expect "apt-get update's status on the forged $forgery repository" 100 "$status"
     expect_in "apt-get update on the forged $forgery repository" "${refusals[$forgery]}" "$scratch/forged.log"
     expect "the lists apt kept of the forged $forgery repository" "" "$(kept)"
-    # With no lists of the repository apt has nothing to upgrade, and says so with status 0: a
-    # failed upgrade is no refusal.
+    # With no lists of the repository apt has nothing to upgrade and exits 0: a failed upgrade
+    # is no refusal.
     status=0
     in_root 'apt-get upgrade' >"$scratch/forged.log" 2>&1 || status=$?
     expect "apt-get upgrade's status after the forged $forgery repository" 0 "$status" || { cat "$scratch/forged.log"; exit 1; }

@@ -1,13 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# On an emulated Raspberry Pi 1 (ARM1176) dpkg refuses the armhf package; on a Cortex-A7 it installs it.
-# Debian's armhf itself cannot run on an ARMv6 core, so the root is a fresh minimal Debian 12
-# armel (ARMv5TE code, as Raspberry Pi OS's runs there), whose dpkg installs DEB under qemu on
-# each core, in a user namespace that has a binfmt_misc of its own: on the ARM1176 it must
-# refuse, saying why and pointing at the web pages, with nothing installed, while a copy of DEB
-# without its preinst installs there (so the refusal is the preinst's); on the Cortex-A7 it must
-# install. The armel root lacks armhf's libraries, which dpkg is told to overlook. Needs
-# debootstrap, qemu-user-static, root and Linux 6.7 or later.
+# On an emulated Raspberry Pi 1 (ARM1176) dpkg refuses the armhf package, saying why, and installs
+# it on a Cortex-A7. Debian's armhf cannot run on ARMv6, so the root is Debian 12 armel (as
+# Raspberry Pi OS's code runs there), told to overlook armhf's missing libraries; DEB without its
+# preinst installs on the ARM1176, so the refusal is the preinst's. Needs debootstrap,
+# qemu-user-static, root and Linux 6.7 or later (binfmt_misc in a user namespace).
 # Usage: .ci/steps/armv6-refused.sh DEB
 set -Eeuo pipefail
 cd "$(dirname "$0")/../.."
@@ -32,8 +29,8 @@ dpkg-deb --raw-extract "$deb" "$root.copy"
 rm -f "$root.copy/DEBIAN/preinst"
 dpkg-deb --root-owner-group --build "$root.copy" "$root/tmp/no-preinst.deb" >/dev/null
 
-# install CPU PACKAGE: the kernel's name for the machine, dpkg's status and its status of the
-# package after dpkg -i PACKAGE on CPU, one a line; dpkg's output in the root's /tmp/dpkg.log.
+# install CPU PACKAGE: the kernel's name for the machine, dpkg's status and the package's status
+# after dpkg -i PACKAGE on CPU, one a line; dpkg's output in the root's /tmp/dpkg.log.
 install() {
     in_root "$1" 'uname -m
         status=0; dpkg --force-architecture --force-depends -i /tmp/'"$2"'.deb >/tmp/dpkg.log 2>&1 || status=$?

@@ -1,13 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The installed package's tests pass on it, by the docs' line, and each fails on a broken one.
-# The package is the one in the folder above the clone, with its source package; the broken one
-# is made from it: its planimetro greets with one letter wrong and its menu entry starts a
-# program that is not there, which every test must fail: the dialogue tables, the transcript,
-# the manual pages' example and the menu entries. The package passes them in a testbed of
-# Debian 13 too, made here as the docs make Debian 12's. All run side by side. Needs root
-# (the docs' installs done: readme-installs).
-# Usage: .ci/steps/autopkgtest.sh
+# The installed package's tests pass on it, by the docs' line, in Debian 12 and 13, and each
+# fails on a broken package (planimetro greets with a letter wrong, the menu entry starts a
+# missing program). Needs root and the docs' installs (readme-installs).
 set -Eeuo pipefail
 cd "$(dirname "$0")/../.."
 trap 'echo "autopkgtest: failed at line $LINENO (status $?): $BASH_COMMAND" >&2' ERR
@@ -16,18 +11,16 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 line=$(tools/doc-blocks.sh get docs/debian.md autopkgtest)
 echo "autopkgtest: $line"
-# The testbed downloads its packages from Debian's mirrors, which now and then fail or stall:
-# where it fails (12, 16, 20), a run is tried again (.ci/lib/tries.sh). Each install or test has 10
-# minutes (autopkgtest's own limit for an install is 50). autopkgtest's status, then, is what the
-# packages' tests did: 4 where one failed.
+# Mirrors now and then fail or stall: the statuses of a testbed failure (12, 16, 20) are tried
+# again, so what is left is the tests' own verdict (4 where one failed). Ten minutes each, where
+# autopkgtest's own limit for an install is 50.
 limits=(--timeout-install=600 --timeout-test=600)
 good_line=${line//sudo /}
 good_line=${good_line/autopkgtest -U /autopkgtest ${limits[*]} -U }
 [ "$good_line" != "${line//sudo /}" ] || { echo "autopkgtest: the docs' line is not 'autopkgtest -U …'" >&2; exit 1; }
 .ci/lib/tries.sh --on 12,16,20 bash -c "$good_line" </dev/null >"$scratch/good.log" 2>&1 &
 good=$!
-# Debian 13's testbed, as the docs' line makes Debian 12's; this mirror's Release files may be
-# past their Valid-Until.
+# This mirror's Release files may be past their Valid-Until.
 trixie_line=${good_line/--release bookworm --tarball \/var\/tmp\/bookworm.tar/--release trixie --tarball $scratch/trixie.tar}
 [ "$trixie_line" != "$good_line" ] ||
     { echo "autopkgtest: the docs' line takes no --release bookworm --tarball /var/tmp/bookworm.tar" >&2; exit 1; }
@@ -55,9 +48,8 @@ cat "$scratch/trixie.log"
 echo "autopkgtest: the broken package"
 cat "$broken.log"
 expect "autopkgtest's status on the broken package" 4 "$status"
-# Each test that the broken package must fail, named here; debian/tests/control declares no
-# other, so a test added there must be added here, with a fault it catches. Each passed on the
-# package and fails on the broken one; a test autopkgtest skipped or never ran is neither.
+# debian/tests/control may declare no test missing here: each must pass on the package and fail
+# on the broken one, and a test autopkgtest skipped or never ran does neither.
 must_fail=(dialogues contents manual-pages menu-entries)
 expect "the tests that debian/tests/control declares" "$(printf '%s\n' "${must_fail[@]}" | sort)" \
     "$(sed -n 's/^Tests: *//p' debian/tests/control | tr ',' '\n' | tr -d ' ' | sort)"

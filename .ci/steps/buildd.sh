@@ -1,15 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The Debian package builds, and passes its tests, in RELEASE as Debian's build daemons build it.
-# mmdebstrap makes a fresh root of RELEASE (bookworm, trixie or sid) of the buildd variant (the
-# essential packages, apt and build-essential) as a tarball; sbuild, in its unshare mode, builds
-# there the source package of this commit, as dpkg-source makes it from a tree without history
-# (with its upstream tarball where the format asks for one), into which it installs only what
-# debian/control asks for, and as a user that is not root: a user of this machine's own, with
-# ids of its own for the user namespace. The build's test step must have run the tests and
-# passed them. The tarball, the source and the build live in a folder of the step's own, under
-# TMPDIR, which goes with it. The build's log is left in DIR, when given. Needs root, sbuild,
-# mmdebstrap and uidmap.
+# The Debian package builds and passes its tests in RELEASE (bookworm, trixie or sid) as Debian's
+# build daemons build it: sbuild in unshare mode on a fresh mmdebstrap buildd root, from the
+# source package of this commit, with only what debian/control asks for, as a user that is not
+# root. The build's log is left in DIR when given. Needs root, sbuild, mmdebstrap and uidmap.
 # Usage: .ci/steps/buildd.sh RELEASE [DIR]
 set -Eeuo pipefail
 cd "$(dirname "$0")/../.."
@@ -21,8 +15,7 @@ trap 'rm -rf --one-file-system "$scratch"' EXIT
 trap 'exit 143' TERM
 SECONDS=0
 
-# The builder: a system user with a range of subordinate ids, which sbuild's user namespace maps;
-# made once, by the first of the releases' steps that start together.
+# sbuild's user namespace maps the builder's subordinate ids; the first step to start makes it.
 builder=planimetro-buildd
 (
     flock 9
@@ -34,8 +27,7 @@ builder=planimetro-buildd
     fi
 ) 9>/run/lock/planimetro-buildd.lock
 
-# The source package, as dpkg-source makes it from the commit, in a clone of the step's own,
-# beside which the docs' line for it makes the upstream tarball where the format asks for one.
+# The source package from a clone without history, with the docs' upstream tarball where needed.
 version=$(dpkg-parsechangelog -S Version)
 upstream=${version#*:}
 upstream=${upstream%-*}
@@ -54,8 +46,7 @@ rm -rf "$scratch/source/planimetro-pari-$upstream"
 dsc=$(echo "$scratch"/source/planimetro-pari_*.dsc)
 [ -e "$dsc" ] || { cat "$scratch/dpkg-source.log"; echo "buildd-$release: dpkg-source made no .dsc" >&2; exit 1; }
 
-# The root, as Debian's build daemons have it; this mirror's Release files may be past their
-# Valid-Until (sid's are valid a week), which apt in the root then need not hold against them.
+# This mirror's Release files may be past their Valid-Until (sid's are valid a week).
 echo "buildd-$release: mmdebstrap --variant=buildd $release from $(.ci/lib/debian-mirror.sh)"
 .ci/lib/tries.sh mmdebstrap --variant=buildd --quiet --aptopt='Acquire::Check-Valid-Until "false"' \
     "$release" "$scratch/$release.tar" "$(.ci/lib/debian-mirror.sh)" >"$scratch/mmdebstrap.log" 2>&1 ||
@@ -63,18 +54,16 @@ echo "buildd-$release: mmdebstrap --variant=buildd $release from $(.ci/lib/debia
 echo "buildd-$release: a fresh $release root in $SECONDS s"
 
 mkdir "$scratch/build" "$scratch/tmp"
-# sbuild unpacks the root under /tmp, but for this setting in its configuration (the builder's
-# home is the build's folder).
+# Without this sbuild unpacks the root under /tmp (the builder's home is the build's folder).
 echo "\$unshare_tmpdir_template = '$scratch/tmp/tmp.sbuild.XXXXXXXXXX'; 1;" >"$scratch/build/.sbuildrc"
 chown -R "$builder:" "$scratch/source" "$scratch/build" "$scratch/tmp"
-# The build's own status is kept, so that its log comes out whatever it is.
+# The log comes out whatever the build's status.
 status=0
 (cd "$scratch/build" && runuser -u "$builder" -- env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$scratch/build" \
     TMPDIR="$scratch/tmp" LANG=C.UTF-8 DEB_BUILD_OPTIONS="parallel=$(nproc)" \
     sbuild --chroot-mode=unshare --chroot="$scratch/$release.tar" --dist="$release" --arch-all --arch-any \
     --no-run-lintian --no-run-piuparts --no-run-autopkgtest --nolog "$dsc" >"$scratch/build.log" 2>&1) || status=$?
 [ -z "${2:-}" ] || cp "$scratch/build.log" "$2/buildd-$release.build"
-# The build ran as the builder, and its test step ran every test and passed it (.ci/lib/build-verdict.sh).
 if ! verdict=$(.ci/lib/build-verdict.sh "$scratch/build.log" "$status" "$builder"); then
     tail -n 80 "$scratch/build.log"
     echo "buildd-$release: the package did not build and pass its tests as a build daemon builds it: $verdict" >&2

@@ -1,12 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Every block of the README and of docs/ works, in order, as a newcomer runs it on a fresh Debian.
-# It follows the pages as a newcomer would on a fresh minimal Debian 12: sudo installed first, as
-# the machine's owner would have it, then every block in order and as it stands (but those that
-# run on the machine itself or need what only their reader has), as a user with sudo in a fresh
-# clone, with no standard input and apt answering yes. Then checks what the blocks made, and
-# copies the packages to DIR when one is given. The Debian mirror is the one this machine's apt
-# uses. Needs debootstrap, git, dash and root.
+# Every block of the README and of docs/ works, in order and as it stands, for a newcomer with sudo
+# on a fresh minimal Debian 12, with no standard input; blocks for the machine itself or for what
+# only their reader has are left to others. Packages made go to DIR. Needs debootstrap, git, dash, root.
 # Usage: .ci/steps/fresh-debian.sh [DIR]
 set -Eeuo pipefail
 cd "$(dirname "$0")/../.."
@@ -17,16 +13,13 @@ mirror=$(.ci/lib/debian-mirror.sh)
 
 root=$(mktemp -d "${TMPDIR:-/var/tmp}/fresh-debian.XXXXXX")
 chmod 755 "$root"
-# The mounts below live in a namespace of their own and are gone with it, so this removes
-# nothing of the machine's.
-# Its files go after the step has ended, as removing them takes long.
+# The mounts live in a namespace of their own, so removing the root touches nothing of the
+# machine's; it is removed after the step ends, as that takes long.
 [ -n "${KEEP_FRESH_ROOT:-}" ] ||
     trap 'setsid rm -rf --one-file-system "$root" </dev/null >/dev/null 2>&1 &' EXIT
-# Stopped from outside, it cleans up too.
 trap 'exit 143' TERM
-# Packages already downloaded are taken from this machine's cache, as from a proxy: the same
-# files, without fetching them again. The root's apt has links to them in a cache of its own,
-# so that apt here and there need not wait for each other's lock.
+# This machine's downloaded packages serve as a proxy would; the root's apt gets links to them in
+# a cache of its own, so that neither apt waits for the other's lock.
 cache=/var/cache/apt/archives
 echo "fresh-debian: debootstrap --variant=minbase bookworm from $mirror"
 SECONDS=0
@@ -37,12 +30,12 @@ find "$root/var/cache/apt/archives" -maxdepth 1 -name '*.deb' -delete
 find "$cache" -maxdepth 1 -name '*.deb' -exec cp -l -t "$root/var/cache/apt/archives" {} + 2>/dev/null ||
     find "$cache" -maxdepth 1 -name '*.deb' -exec cp -f -t "$root/var/cache/apt/archives" {} +
 echo 'APT::Get::Assume-Yes "true";' >"$root/etc/apt/apt.conf.d/90assume-yes"
-# As on Debian's container images, dpkg does not wait for each file to reach the disk.
+# As on Debian's container images: dpkg does not wait for each file to reach the disk, and man-db
+# indexes nothing after each install (man finds a page by its path).
 echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/unsafe-io"
-# Nor does man-db index the manual pages after each install: man finds a page by its path.
 echo 'man-db man-db/auto-update boolean false' | chroot "$root" debconf-set-selections
 cp /etc/resolv.conf "$root/etc/resolv.conf"
-# The owner's user: sudo without a password, as nobody is there to type one.
+# No password for sudo, as nobody is there to type one.
 chroot "$root" /bin/sh -c 'apt-get install -q sudo >/dev/null && useradd -m -s /bin/bash newcomer &&
     echo "newcomer ALL=(ALL:ALL) NOPASSWD: ALL" >/etc/sudoers.d/newcomer'
 # As on a container image: no package lists yet.
@@ -50,16 +43,13 @@ rm -rf "$root"/var/lib/apt/lists/*
 home=$root/home/newcomer
 git clone -q . "$home/planimetro-pari"
 
-# The blocks, one file each, numbered in order; those that must run on the machine itself run
-# there, by .ci/run.
 tools/doc-blocks.sh split "$home/blocks"
 chroot "$root" chown -R newcomer:newcomer /home/newcomer
 user=$(chroot "$root" id -u newcomer):$(chroot "$root" id -g newcomer)
 
 unshare -m --propagation private bash -Eeuo pipefail -c '
     root=$1 user=$2 SECONDS=$3
-    # The presets and debhelper leave the builds and tests at a time to the user: as many as the
-    # processors the run may use.
+    # The presets and debhelper leave parallelism to the user: here, every processor the run may use.
     jobs=$(nproc)
     mount -t proc proc "$root/proc"
     mount --rbind /dev "$root/dev"

@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# This machine has the Debian packages that the build, the tests and CI's steps need; wine runs.
-# Installs those missing, with the architectures of the Raspberry Pi's packages, through apt-get.
-# Needs root.
-# Usage: .ci/steps/install.sh
+# Installs, through apt-get, the Debian packages that the build, the tests and CI's steps need,
+# with the architectures of the Raspberry Pi's packages; needs root.
 set -Eeuo pipefail
 packages=(cmake g++ make ninja-build libgtest-dev libgmock-dev clang clang-format clang-tidy valgrind
           g++-mingw-w64-x86-64-posix wine64 locales dpkg-dev debhelper blhc file lintian man-db zip unzip nsis
@@ -15,14 +13,13 @@ packages=(cmake g++ make ninja-build libgtest-dev libgmock-dev clang clang-forma
 missing=()
 # npm comes with a nodejs of another source than Debian's, which then has no package npm.
 command -v npm >/dev/null || packages+=(npm)
-# The school's apt repository: reprepro, a stopped clock for its dates, gpg, and strace for its test.
+# The apt repository: reprepro, a stopped clock for its dates, gpg, and strace for its test.
 packages+=(reprepro faketime gnupg strace)
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
 done
-# wine64 recommends wine32, which this machine can take only as armhf's once that architecture
-# is added: /usr/bin/wine then starts armhf's loader and fails ("Exec format error"). It is kept
-# out, and taken out where an earlier install brought it.
+# wine64 recommends wine32, which this machine can take only as armhf's once that architecture is
+# added; /usr/bin/wine then starts armhf's loader and fails ("Exec format error").
 unwanted=()
 dpkg-query -W -f='${Status}' wine32:armhf 2>/dev/null | grep -q 'install ok installed' && unwanted+=(wine32:armhf)
 if ((${#missing[@]} + ${#unwanted[@]})); then

@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The machinery's checks pass: tools missing, other builds, presets, the release, the docs' lines.
-# They are CTest tests of the debug build (machinery/), none of which needs root, run by
-# the docs' line for them, as it stands, after the debug workflow.
-# Usage: .ci/steps/machinery.sh
+# The machinery's checks (CTest tests of the debug build, none needing root) pass, run by the
+# docs' line for them as it stands.
 set -Eeuo pipefail
 cd "$(dirname "$0")/../.."
 line=$(tools/doc-blocks.sh get docs/maintaining.md machinery)

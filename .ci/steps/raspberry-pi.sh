@@ -1,11 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The docs' Raspberry Pi packages build, pass lintian, and run on a Debian of their own.
-# Runs the docs' lines for the machine itself that build the arm64 and armhf packages, in the
-# clone, which writes them in the folder above it, as the docs say; then puts each on a fresh
-# Debian of its architecture under qemu (on-its-own-architecture), both side by side, with the
-# dialogue tables that its build made, which the next build's clean removes. Needs root (the
-# docs' installs done: readme-installs). BUILT, when given, is made once both are built.
+# The docs' Raspberry Pi packages build by the docs' lines, pass lintian, and run on a fresh Debian
+# of their architecture under qemu (.ci/lib/on-its-own-architecture.sh). BUILT, when given, is
+# made once both are built. Needs root and the docs' installs (readme-installs).
 # Usage: .ci/steps/raspberry-pi.sh [BUILT]
 set -Eeuo pipefail
 cd "$(dirname "$0")/../.."
@@ -18,7 +15,7 @@ builds=0
 for arch in arm64 armhf; do
     line=$(tools/doc-blocks.sh get docs/debian.md "build-$arch")
     echo "raspberry-pi: $line"
-    # debhelper builds one target at a time but where the builder asks for more.
+    # debhelper builds one target at a time unless the builder asks for more.
     DEB_BUILD_OPTIONS="parallel=$(nproc)" bash -c "$line" </dev/null
     cp "obj-$(dpkg-architecture -a"$arch" -qDEB_HOST_GNU_TYPE 2>/dev/null)/tests/dialogue_tests" \
         "$scratch/dialogue_tests-$arch"

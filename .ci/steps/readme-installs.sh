@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The docs' installs for the machine itself work as they stand, here as root.
-# Those are the blocks tagged install-… (host): they run on the machine itself, as a chroot cannot
-# make the user namespaces that the Raspberry Pi's tests and autopkgtest run in; each once, in
-# order, with no standard input.
-# Usage: .ci/steps/readme-installs.sh
+# The docs' installs for the machine itself (blocks tagged install-… (host)) work as they stand,
+# as root, in order, with no standard input. They are for this machine, as a chroot cannot make
+# the user namespaces that the Raspberry Pi's tests and autopkgtest need.
 set -Eeuo pipefail
 cd "$(dirname "$0")/../.."
 blocks=$(mktemp -d)

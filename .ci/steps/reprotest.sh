@@ -1,14 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Every package is the same bytes when reprotest builds it again, varying all that it can vary.
-# Debian's reprotest builds each package twice from a source export without history, the second
-# time with another build path, user, umask, time zone, locale, time, host and domain name,
-# kernel, number of processors, order of a folder's entries, environment and home: the
-# Debian packages for amd64, arm64 and armhf, the Windows zip, installer and MSI, and the web
-# pages' zip; the first build's packages are then copied to DIR, as a second builder's, for
-# same-packages to hold against the first builder's (the fresh Debian's). First, reprotest must
-# catch what it varies, on builds that differ by one variation only: a zip dated in local time
-# (the time zone) and a file's mode (the umask). Needs root.
+# Every package (Debian's for amd64, arm64 and armhf, Windows', the web pages' zip) is the same
+# bytes when reprotest builds it again varying all it can; the first builds go to DIR for
+# same-packages. First, reprotest must be seen to catch a time zone and a umask. Needs root.
 # Usage: .ci/steps/reprotest.sh DIR
 set -Eeuo pipefail
 cd "$(dirname "$0")/../.."
@@ -22,22 +16,20 @@ vary=user_group.available+=planimetro-builder:planimetro-builder,domain_host.use
 DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)"
 export DEB_BUILD_OPTIONS
 
-# twice NAME BUILD ARTIFACTS [SOURCE]: reprotest's two builds of what BUILD makes in SOURCE
-# (the export, by default), ARTIFACTS (a pattern in its folder), the first build's kept in
-# DIR/NAME, its log in DIR/NAME.log; reprotest's status.
+# twice NAME BUILD ARTIFACTS [SOURCE]: reprotest's status on what BUILD makes in SOURCE (the
+# export by default); the first build kept in DIR/NAME, the log in DIR/NAME.log.
 twice() {
-    # Debian 12's sudo takes `-h HOST` only where HOST is this machine's own name, and reprotest
-    # asks for `-h localhost`: it runs where the host's name is localhost, a UTS namespace of its own.
+    # Debian 12's sudo takes `-h HOST` only for this machine's own name, and reprotest asks for
+    # `-h localhost`: hence a UTS namespace named localhost.
     (cd "${4:-$dir/planimetro-pari}" && unshare --uts bash -c 'hostname localhost && exec "$@"' sh \
         reprotest --vary="$vary" --min-cpus="$(nproc)" --store-dir="$dir/$1" "$2" "$3") >"$dir/$1.log" 2>&1
 }
-# again NAME BUILD ARTIFACTS: the same bytes both times.
 again() {
     echo "reprotest: $1: $2"
     twice "$@" || { cat "$dir/$1.log"; echo "reprotest: $1 differs, or did not build" >&2; return 1; }
     grep -A20 '^Reproduction successful' "$dir/$1.log"
 }
-# catches NAME BUILD ARTIFACT: a build that only the variation NAME (reprotest's) changes, which must differ
+# catches NAME BUILD ARTIFACT: a build that only reprotest's variation NAME changes must differ
 # (status 1; another status is a build that failed).
 catches() {
     local status=0
@@ -53,9 +45,8 @@ catches timezone "python3 -c 'import time, zipfile
 with zipfile.ZipFile(\"dated.zip\", \"w\") as z:
     z.writestr(zipfile.ZipInfo(\"a.txt\", time.localtime(1700000000)[:6]), \"a\")'" dated.zip
 catches umask 'touch made && stat -c %a made >mode' mode
-# The buildinfo and changes files record the build's own environment; removed, they do not stand
-# in the way of the other build's, which another user writes beside them.
-# The ARM packages as the README builds them, with the cross profile.
+# The buildinfo and changes files record the build's environment; left there, they stand in the
+# way of the other build's, which another user writes beside them.
 for arch in amd64 arm64 armhf; do
     profile=
     [ "$arch" = amd64 ] || profile=-Pcross

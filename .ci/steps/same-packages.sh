@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Two builders of one commit make the same bytes: every Debian and Windows package, and the web
-# pages' zip.
-# FIRST holds the first builder's packages (the fresh Debian's, and the Raspberry Pi's, which the
-# README makes in the folder above the clone), SECOND what reprotest's first builds made.
+# pages' zip. FIRST holds the fresh Debian's and the Raspberry Pi's, SECOND reprotest's first builds.
 # Usage: .ci/steps/same-packages.sh FIRST SECOND
 set -Eeuo pipefail
 cd "$(dirname "$0")/../.."
@@ -20,8 +18,7 @@ for made in "$first"/*.{deb,zip,exe,msi}; do
     cmp "$made" "$other" || { echo "same-packages: reprotest's builder made another $name" >&2; exit 1; }
     compared+=("$name")
 done
-# The Debian packages are named with Debian's version (its epoch left out), the others with the
-# upstream one.
+# Debian's packages carry Debian's version without its epoch, the others the upstream one.
 version=$(dpkg-parsechangelog -S Version)
 version=${version#*:}
 upstream=${version%-*}

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The docs' signed release build passes its own checks: its line, with a throwaway
-# code-signing certificate made here, runs the whole package workflow in a clone of its own.
-# Usage: .ci/steps/signed-package.sh
+# The docs' signed release build, with a throwaway code-signing certificate, passes the whole
+# package workflow in a clone of its own.
 set -Eeuo pipefail
 cd "$(dirname "$0")/../.."
 trap 'echo "signed-package: failed at line $LINENO (status $?): $BASH_COMMAND" >&2' ERR

@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The workflow PRESET passes (asan, memcheck or web), on programs that carry what it checks them
-# with: its configure, build and tests, where every test carries labels of the known set and
-# the test preset chooses exactly the tests of its labels (machinery/lib/labels.py); then, for
-# asan, AddressSanitizer's and UndefinedBehaviorSanitizer's calls in both programs, and for
-# memcheck, valgrind as what runs the programs in every test.
+# The workflow PRESET (asan, memcheck or web) passes, every test's labels are known and chosen by
+# its test preset, and the programs really carry what the preset checks them with (sanitizers,
+# valgrind).
 # Usage: .ci/steps/workflow.sh PRESET
 set -Eeuo pipefail
 cd "$(dirname "$0")/../.."
@@ -29,7 +27,6 @@ asan)
         done
     done ;;
 memcheck)
-    # Each test that runs a program names valgrind as its EMULATOR.
     ctest --preset memcheck --show-only=json-v1 | /usr/bin/python3 -c '
 import json, sys
 tests = json.load(sys.stdin)["tests"]

@@ -1,12 +1,12 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
-# What the machinery's checks share, sourced by each: a check runs from the source tree, with a
-# scratch folder of its own in SCRATCH (emptied first) and, where it needs them, the dialogue
-# tables in DIALOGUE_TESTS. None needs root: a tool is hidden in a user namespace of its own.
+# What the machinery's checks share: each runs from the source tree with a scratch folder of its
+# own in SCRATCH (emptied first) and the dialogue tables in DIALOGUE_TESTS; none needs root, as a
+# tool is hidden in a user namespace.
 set -Eeuo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../../tools/expect.sh"
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
-# Builds run side by side, as the presets leave it to the user.
+# The presets leave parallelism to the user.
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 rm -rf "$SCRATCH"
 mkdir -p "$SCRATCH"
@@ -22,7 +22,6 @@ without() {
     shift
     unshare --map-root-user --mount sh -c "$mounts exec \"\$@\"" sh "$@"
 }
-# cache_entry BUILD NAME: the value CMake keeps for NAME.
 cache_entry() { sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"; }
 # fails WHAT LOG COMMAND...: COMMAND must fail, and LOG then holds its output.
 fails() {
@@ -33,7 +32,6 @@ fails() {
         return 1
     fi
 }
-# tables WHAT PLANIMETRO PARI: the dialogue tables against other programs.
 tables() {
     PLANIMETRO=$2 PARI=$3 "$DIALOGUE_TESTS" >"$SCRATCH/tables.log" 2>&1 ||
         { cat "$SCRATCH/tables.log"; echo "the dialogue tables fail against $1" >&2; return 1; }
