@@ -14,6 +14,7 @@ import json
 import os
 import pathlib
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -336,19 +337,44 @@ class _Quiet(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class Server(http.server.ThreadingHTTPServer):
+    """A static server at 127.0.0.1, on a port the system chooses, whose go_away() takes its
+    folder off the web: the browser opens connections before it needs them, and one of those
+    would still answer a request after the server's own shutdown()."""
+
+    def __init__(self, handler):
+        super().__init__(('127.0.0.1', 0), handler)
+        self.connections = []
+
+    def get_request(self):
+        connection, address = super().get_request()
+        self.connections.append(connection)
+        return connection, address
+
+    def go_away(self):
+        self.shutdown()
+        self.server_close()
+        for connection in self.connections:
+            with contextlib.suppress(OSError):
+                connection.shutdown(socket.SHUT_RDWR)
+            connection.close()
+
+
 @contextlib.contextmanager
-def served(folder):
-    """The folder on a static server at 127.0.0.1, on a port the system chooses; yields its
-    address and the server, whose shutdown() takes the folder off the web."""
-    handler = functools.partial(_Quiet, directory=str(folder))
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+def running(server, path='/'):
+    """The server answering while the block runs; yields its address, at PATH, and the server,
+    which goes away after it."""
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
     try:
-        yield f'http://127.0.0.1:{server.server_address[1]}/', server
+        yield f'http://127.0.0.1:{server.server_address[1]}{path}', server
     finally:
-        server.shutdown()
-        server.server_close()
+        server.go_away()
+
+
+def served(folder):
+    """The folder on a static server; yields its address and the server, as running() does."""
+    return running(Server(functools.partial(_Quiet, directory=str(folder))))
 
 
 def file_url(path):

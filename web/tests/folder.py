@@ -13,11 +13,9 @@ import os
 import pathlib
 import re
 import shutil
-import socket
 import struct
 import sys
 import tempfile
-import threading
 import time
 import urllib.parse
 import zipfile
@@ -80,38 +78,17 @@ class _Host(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-class _Server(http.server.ThreadingHTTPServer):
-    def get_request(self):
-        connection, address = super().get_request()
-        self.connections.append(connection)
-        return connection, address
-
-    def go_away(self):
-        """Takes the folder off the web: the browser opens connections before it needs them,
-        and one of those would still answer a request."""
-        self.shutdown()
-        self.server_close()
-        for connection in self.connections:
-            with contextlib.suppress(OSError):
-                connection.shutdown(socket.SHUT_RDWR)
-            connection.close()
-
-
 @contextlib.contextmanager
 def host(folder, cache_control, bare_names=False):
     """The folder on a static server at 127.0.0.1; yields its address and the server, whose
     `root` can be set to another folder (the next release), whose `asked` lists the paths asked
     for, and whose go_away() takes the folder off the web. With `bare_names`, the server has
     its pages' addresses without .html."""
-    server = _Server(('127.0.0.1', 0), _Host)
+    server = browser.Server(_Host)
     server.root, server.cache_control, server.bare_names = folder, cache_control, bare_names
-    server.asked, server.connections = [], []
-    thread = threading.Thread(target=server.serve_forever, daemon=True)
-    thread.start()
-    try:
-        yield f'http://127.0.0.1:{server.server_address[1]}{SPACE}', server
-    finally:
-        server.go_away()
+    server.asked = []
+    with browser.running(server, SPACE) as running:
+        yield running
 
 
 def version_of(folder):
