@@ -35,6 +35,13 @@ echo 'APT::Get::Assume-Yes "true";' >"$root/etc/apt/apt.conf.d/90assume-yes"
 echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/unsafe-io"
 echo 'man-db man-db/auto-update boolean false' | chroot "$root" debconf-set-selections
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# The network's own certificate authorities, as every machine on it trusts them (npm reaches its
+# registry over https): ca-certificates takes them in when an install brings it, and node reads
+# the bundle it makes, as on this machine.
+if [ -d /usr/local/share/ca-certificates ]; then
+    mkdir -p "$root/usr/local/share/ca-certificates"
+    cp -r /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/"
+fi
 # No password for sudo, as nobody is there to type one.
 chroot "$root" /bin/sh -c 'apt-get install -q sudo >/dev/null && useradd -m -s /bin/bash newcomer &&
     echo "newcomer ALL=(ALL:ALL) NOPASSWD: ALL" >/etc/sudoers.d/newcomer'
@@ -57,6 +64,7 @@ unshare -m --propagation private bash -Eeuo pipefail -c '
     as_newcomer() {
         chroot --userspec="$user" "$root" /usr/bin/env -i HOME=/home/newcomer USER=newcomer LOGNAME=newcomer \
             TERM=dumb PATH=/usr/local/bin:/usr/bin:/bin CMAKE_BUILD_PARALLEL_LEVEL="$jobs" CTEST_PARALLEL_LEVEL="$jobs" \
+            NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt \
             DEB_BUILD_OPTIONS="parallel=$jobs" /bin/bash -euo pipefail -c "cd ~/planimetro-pari && $1" </dev/null
     }
     for block in "$root"/home/newcomer/blocks/fresh/*.sh; do

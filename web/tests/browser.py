@@ -176,8 +176,17 @@ class FirefoxElement(WebElement):
         return self.driver.execute_script('return document.getElementById(arguments[0]).innerText', self.id)
 
     def get_attribute(self, name):
-        return self.driver.execute_script('return document.getElementById(arguments[0]).getAttribute(arguments[1])',
-                                          self.id, name)
+        # As Selenium's: the element's property where it has one (a field's value as typed), else
+        # its attribute.
+        return self.driver.execute_script(
+            'const e = document.getElementById(arguments[0]), n = arguments[1];'
+            'return n in e && e[n] !== null && typeof e[n] !== "object" ? String(e[n]) : e.getAttribute(n)',
+            self.id, name)
+
+    def is_displayed(self):
+        return self.driver.execute_script(
+            'const e = document.getElementById(arguments[0]);'
+            'return e.getClientRects().length > 0 && getComputedStyle(e).visibility !== "hidden"', self.id)
 
 
 class Firefox:
@@ -232,6 +241,12 @@ class Firefox:
         if not self.execute_script('return document.getElementById(arguments[0]) !== null', value):
             raise Failure(f'the page has no element {value!r}')
         return FirefoxElement(self, value)
+
+    def find_elements(self, by, value):
+        if by != 'id':
+            raise ValueError(f'elements are found by id, not by {by}')
+        found = self.execute_script('return document.getElementById(arguments[0]) !== null', value)
+        return [FirefoxElement(self, value)] if found else []
 
     def set_window_size(self, width, height):
         self.ask('viewport', width=width, height=height)

@@ -197,7 +197,8 @@ def asks_nothing_of_the_network(folder):
                 screen = browser.run_dialogue(driver, url, typed)
                 expect(screen.endswith(last), f'{page} offline: {screen!r}')
             if driver.engine == 'firefox':
-                asked = driver.ask('asked')
+                # Firefox tells of the page's inline icons too, which are in the page itself.
+                asked = [address for address in driver.ask('asked') if not address.startswith('data:image/')]
                 expect(asked == [], f'{page} asks for {asked}')
                 continue
             requests = [json.loads(entry['message'])['message'] for entry in driver.get_log('performance')]
