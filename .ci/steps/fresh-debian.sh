@@ -26,6 +26,12 @@ SECONDS=0
 .ci/lib/tries.sh sh -c 'find "$1" -mindepth 1 -delete && debootstrap --variant=minbase --cache-dir="$2" bookworm "$1" "$3"' sh "$root" "$cache" "$mirror" \
     >"$root.debootstrap.log" 2>&1 || { cat "$root.debootstrap.log"; exit 1; }
 rm -f "$root.debootstrap.log"
+# A Debian 12 as its installer sets it up takes security updates too (the browsers' among them),
+# from the security archive this machine's apt uses, where it names one.
+security=$({ cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null || true; } |
+    sed -n -e 's#^deb \(\[[^]]*\] \)\{0,1\}\([a-z]*://[^ ]*/debian-security/\{0,1\}\) .*#\2#p' \
+        -e 's#^URIs: *\([a-z]*://[^ ]*/debian-security/\{0,1\}\)$#\1#p' | head -n 1)
+[ -z "$security" ] || echo "deb $security bookworm-security main" >>"$root/etc/apt/sources.list"
 find "$root/var/cache/apt/archives" -maxdepth 1 -name '*.deb' -delete
 find "$cache" -maxdepth 1 -name '*.deb' -exec cp -l -t "$root/var/cache/apt/archives" {} + 2>/dev/null ||
     find "$cache" -maxdepth 1 -name '*.deb' -exec cp -f -t "$root/var/cache/apt/archives" {} +
