@@ -54,11 +54,12 @@ foreach(engine chromium webkit firefox)
     endforeach()
 endforeach()
 
-# What only a page has (checks.py), how it starts (start.py), and its accessibility (audit.py:
-# axe-core's WCAG rules and the accessibility tree), one test each in each engine, each script
+# What only a page has (checks.py), how it starts (start.py), its accessibility (audit.py:
+# axe-core's WCAG rules and the accessibility tree) and the folder as a whole with its service
+# worker (folder.py), one test each in each engine, each script
 # saying what each check proves; a check that asks what an engine cannot do is skipped there,
 # saying why. SCREENSHOTS=FOLDER in the test's environment keeps a picture of each page there.
-foreach(script checks audit start)
+foreach(script checks audit start folder)
     execute_process(COMMAND ${PLANIMETRO_PARI_WEB_PYTHON} ${web_dir}/${script}.py --list
         OUTPUT_VARIABLE names OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE unlisted)
     if(unlisted OR NOT names)
@@ -76,10 +77,3 @@ foreach(script checks audit start)
     endforeach()
 endforeach()
 
-# The folder as a whole and its service worker (folder.py says what each proves).
-foreach(check files_as_readers_need_them the_zip_is_the_folder the_index_links_every_page
-        works_offline_from_every_page next_release_replaces_the_first)
-    add_test(NAME web.folder.${check} COMMAND ${PLANIMETRO_PARI_WEB_PYTHON} ${web_dir}/folder.py ${check}
-        ${PLANIMETRO_PARI_WEB_FOLDER})
-    set_tests_properties(web.folder.${check} PROPERTIES LABELS web TIMEOUT 180 ENVIRONMENT "${browser_env}")
-endforeach()
