@@ -17,7 +17,17 @@ run() {
         "$WINE" "$COMMAND_LINE" "$1" 2>/dev/null || status=$?
     else
         printf '@echo off\r\n%s\r\nexit /b %%ERRORLEVEL%%\r\n' "$1" >"$scratch/commands.cmd"
-        "$WINE" cmd /c "${scratch//\//\\}\\commands.cmd" 2>/dev/null || status=$?
+        # Wine's cmd now and then, under load, cannot start the program it was to start, and
+        # says so: that try is Wine's, not the command's, which fails every try where it fails.
+        for try in 1 2 3; do
+            status=0
+            "$WINE" cmd /c "${scratch//\//\\}\\commands.cmd" >"$scratch/cmd.out" 2>&1 || status=$?
+            cat "$scratch/cmd.out"
+            if [ "$status" = 0 ] || ! grep -q '^Application could not be started' "$scratch/cmd.out"; then
+                break
+            fi
+            echo "installer_commands: Wine's cmd could not start the line, try $try" >&2
+        done
     fi
     expect "the status of \"$1\"$( ((round % 2)) || echo ' in a script')" 0 "$status"
 }
