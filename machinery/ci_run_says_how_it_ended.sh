@@ -38,6 +38,9 @@ run() {
     cat >>"$clone/.ci/steps/raspberry-pi.sh" <<'END'
 touch "$1" ../planimetro-pari_0_arm64.deb ../planimetro-pari_0_armhf.deb
 END
+    cat >>"$clone/.ci/steps/fresh-debian.sh" <<'END'
+[ -z "${1:-}" ] || touch "$1/planimetro-pari_0_amd64.buildinfo"
+END
     cat >>"$clone/.ci/steps/reprotest.sh" <<'END'
 mkdir -p "$1" && touch "$1/planimetro-pari_0_amd64.deb"
 END

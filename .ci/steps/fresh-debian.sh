@@ -99,7 +99,8 @@ unshare -m --propagation private bash -Eeuo pipefail -c '
     as_newcomer "wine --version" >/dev/null 2>&1 ||
         { echo "fresh-debian: wine does not run after the docs'"'"' installs" >&2; exit 1; }' sh "$root" "$user" "$SECONDS"
 if [ -n "$packages_to" ]; then
-    cp "$home"/planimetro-pari[-_]*.deb "$home"/planimetro-pari/build/package/planimetro-pari-*.{zip,exe,msi} \
+    cp "$home"/planimetro-pari[-_]*.deb "$home"/planimetro-pari_*_amd64.buildinfo \
+        "$home"/planimetro-pari/build/package/planimetro-pari-*.{zip,exe,msi} \
         "$home"/planimetro-pari/build/web/planimetro-pari-*-web.zip "$packages_to"
 fi
 echo "fresh-debian: every block worked, in ${SECONDS} s"
