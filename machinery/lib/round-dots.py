@@ -12,9 +12,9 @@ import importlib.util
 import os
 import sys
 
-spec = importlib.util.spec_from_file_location("yellow_edges", os.path.join(os.path.dirname(__file__), "yellow-edges.py"))
-yellow_edges = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(yellow_edges)
+found = importlib.util.spec_from_file_location("yellow_edges", os.path.join(os.path.dirname(__file__), "yellow-edges.py"))
+yellow_edges = importlib.util.module_from_spec(found)
+found.loader.exec_module(yellow_edges)
 
 colour, status = tuple(bytes.fromhex(sys.argv[1])), 0
 for path in sys.argv[2:]:
