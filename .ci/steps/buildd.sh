@@ -82,7 +82,7 @@ mkdir -p "$scratch/lintian/src" "$scratch/lintian/bin"
 echo "lintian ${line#*&& lintian }" >"$scratch/lintian/docs-lintian.sh"
 printf '#!/bin/sh\n' >"$scratch/lintian/bin/lintian-explain-tags"
 chmod 755 "$scratch/lintian/bin/lintian-explain-tags"
-cp "$scratch"/build/planimetro-pari[-_]* "$scratch"/source/planimetro-pari_* "$scratch/lintian/"
+cp "$scratch"/build/planimetro-pari[-_]* "$scratch/lintian/"
 cp -r debian "$scratch/lintian/src/"
 as_nobody='chroot "$1" runuser -u nobody -- env -i HOME=/nonexistent LANG=C.UTF-8'
 .ci/lib/tries.sh mmdebstrap --variant=apt --quiet --include=lintian --aptopt='Acquire::Check-Valid-Until "false"' \
