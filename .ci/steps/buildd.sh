@@ -59,11 +59,12 @@ mkdir "$scratch/build" "$scratch/tmp"
 # Without this sbuild unpacks the root under /tmp (the builder's home is the build's folder).
 echo "\$unshare_tmpdir_template = '$scratch/tmp/tmp.sbuild.XXXXXXXXXX'; 1;" >"$scratch/build/.sbuildrc"
 chown -R "$builder:" "$scratch/source" "$scratch/build" "$scratch/tmp"
+# The .changes names the changelog's distribution, as an upload does, whichever root builds it.
 # The log comes out whatever the build's status.
 status=0
 (cd "$scratch/build" && runuser -u "$builder" -- env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$scratch/build" \
     TMPDIR="$scratch/tmp" LANG=C.UTF-8 DEB_BUILD_OPTIONS="parallel=$(nproc)" \
-    sbuild --chroot-mode=unshare --chroot="$scratch/$release.tar" --dist="$release" --source --arch-all --arch-any \
+    sbuild --chroot-mode=unshare --chroot="$scratch/$release.tar" --dist="$(dpkg-parsechangelog -S Distribution)" --source --arch-all --arch-any \
     --no-run-lintian --no-run-piuparts --no-run-autopkgtest --nolog "$dsc" >"$scratch/build.log" 2>&1) || status=$?
 [ -z "${2:-}" ] || cp "$scratch/build.log" "$2/buildd-$release.build"
 if ! verdict=$(.ci/lib/build-verdict.sh "$scratch/build.log" "$status" "$builder"); then
