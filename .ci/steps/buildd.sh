@@ -31,6 +31,7 @@ builder=planimetro-buildd
 
 # The source package from a clone without history, with the docs' upstream tarball where needed.
 version=$(dpkg-parsechangelog -S Version)
+distribution=$(dpkg-parsechangelog -S Distribution)
 upstream=${version#*:}
 upstream=${upstream%-*}
 mkdir "$scratch/source"
@@ -64,7 +65,7 @@ chown -R "$builder:" "$scratch/source" "$scratch/build" "$scratch/tmp"
 status=0
 (cd "$scratch/build" && runuser -u "$builder" -- env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$scratch/build" \
     TMPDIR="$scratch/tmp" LANG=C.UTF-8 DEB_BUILD_OPTIONS="parallel=$(nproc)" \
-    sbuild --chroot-mode=unshare --chroot="$scratch/$release.tar" --dist="$(dpkg-parsechangelog -S Distribution)" --source --arch-all --arch-any \
+    sbuild --chroot-mode=unshare --chroot="$scratch/$release.tar" --dist="$distribution" --source --arch-all --arch-any \
     --no-run-lintian --no-run-piuparts --no-run-autopkgtest --nolog "$dsc" >"$scratch/build.log" 2>&1) || status=$?
 [ -z "${2:-}" ] || cp "$scratch/build.log" "$2/buildd-$release.build"
 if ! verdict=$(.ci/lib/build-verdict.sh "$scratch/build.log" "$status" "$builder"); then
