@@ -39,14 +39,26 @@ set(browser_env CHROMIUM=${PLANIMETRO_PARI_CHROMIUM} CHROMEDRIVER=${PLANIMETRO_P
     WEBKITDRIVER=${PLANIMETRO_PARI_WEBKITDRIVER} MINIBROWSER=${PLANIMETRO_PARI_MINIBROWSER}
     XVFB=${PLANIMETRO_PARI_XVFB} FIREFOX=${PLANIMETRO_PARI_FIREFOX} NODE=${PLANIMETRO_PARI_NODE})
 foreach(engine chromium webkit firefox)
+    # The cases of an engine share browsers that a keeper holds (browsers.py), each case alone in
+    # its browser while it runs: starting a browser for each case cost more than the case.
+    set(keeper ${CMAKE_CURRENT_BINARY_DIR}/browsers-${engine}.socket)
+    add_test(NAME web.${engine}.browsers_start COMMAND ${PLANIMETRO_PARI_WEB_PYTHON} ${web_dir}/browsers.py
+        start ${engine} ${keeper})
+    add_test(NAME web.${engine}.browsers_stop COMMAND ${PLANIMETRO_PARI_WEB_PYTHON} ${web_dir}/browsers.py
+        stop ${keeper})
+    set_tests_properties(web.${engine}.browsers_start PROPERTIES LABELS web TIMEOUT 300
+        FIXTURES_SETUP web_${engine}_browsers ENVIRONMENT "${browser_env}")
+    set_tests_properties(web.${engine}.browsers_stop PROPERTIES LABELS web TIMEOUT 300
+        FIXTURES_CLEANUP web_${engine}_browsers)
     foreach(origin file http)
-        set(emulator "${PLANIMETRO_PARI_WEB_PYTHON} ${web_dir}/pagina.py --engine ${engine}")
+        set(emulator "${PLANIMETRO_PARI_WEB_PYTHON} ${web_dir}/pagina.py --engine ${engine} --browsers ${keeper}")
         if(origin STREQUAL "http")
             string(APPEND emulator " --http")
         endif()
-        # A browser starts for each case, and on a busy machine it may take its time.
+        # On a busy machine a browser may take its time.
         gtest_discover_tests(dialogue_tests TEST_PREFIX "web.${engine}.${origin}." TEST_FILTER "*Dialogue*"
-            TEST_LIST web_${engine}_${origin}_TESTS NO_PRETTY_VALUES PROPERTIES LABELS web TIMEOUT 600)
+            TEST_LIST web_${engine}_${origin}_TESTS NO_PRETTY_VALUES PROPERTIES LABELS web TIMEOUT 600
+            FIXTURES_REQUIRED web_${engine}_browsers)
         planimetro_pari_name_the_programs(web_${engine}_${origin}_TESTS
             PLANIMETRO=${PLANIMETRO_PARI_WEB_FOLDER}/planimetro.html PARI=${PLANIMETRO_PARI_WEB_FOLDER}/pari.html
             "EMULATOR=${emulator}" NATIVE_PLANIMETRO=$<TARGET_FILE:planimetro> NATIVE_PARI=$<TARGET_FILE:pari>
