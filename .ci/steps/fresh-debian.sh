@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Every block of the README and of docs/ works, in order and as it stands, for a newcomer with sudo
 # on a fresh minimal Debian 12, with no standard input; blocks for the machine itself or for what
-# only their reader has are left to others. Packages made go to DIR. Needs debootstrap, git, dash, root.
+# only their reader has are left to others; the web build's tests carry known labels that its
+# preset chooses. Packages made go to DIR. Needs debootstrap, git, dash, root.
 # Usage: .ci/steps/fresh-debian.sh [DIR]
 set -Eeuo pipefail
 cd "$(dirname "$0")/../.."
@@ -92,6 +93,9 @@ unshare -m --propagation private bash -Eeuo pipefail -c '
                     { echo "fresh-debian: the line that starts planimetro built the tests" >&2; exit 1; } ;;
         esac
     done
+    # The web workflow ran in its block, as the docs give it: its tests'"'"' labels are checked there.
+    echo "fresh-debian: at ${SECONDS} s: the web build'"'"'s tests and labels"
+    as_newcomer ".ci/steps/workflow.sh --built web"
     # A test name is its case'"'"'s, with no dump of its parameter.
     echo "fresh-debian: at ${SECONDS} s: what the blocks made"
     as_newcomer "! ctest --test-dir build/default -N | grep -F GetParam"

@@ -2,14 +2,22 @@
 # SPDX-License-Identifier: MIT
 # The workflow PRESET (asan, memcheck or web) passes, every test's labels are known and chosen by
 # its test preset, and the programs really carry what the preset checks them with (sanitizers,
-# valgrind).
-# Usage: .ci/steps/workflow.sh PRESET
+# valgrind). With --built, the workflow has passed already (the web one, in the fresh Debian's
+# blocks) and only its build is checked.
+# Usage: .ci/steps/workflow.sh [--built] PRESET
 set -Eeuo pipefail
 cd "$(dirname "$0")/../.."
+built=
+if [ "${1:-}" = --built ]; then
+    built=yes
+    shift
+fi
 preset=$1
-# The web tests' npm packages, as web/tests/package-lock.json pins them.
-[ "$preset" != web ] || npm ci --prefix web/tests --no-audit --no-fund
-cmake --workflow --preset "$preset"
+if [ -z "$built" ]; then
+    # The web tests' npm packages, as web/tests/package-lock.json pins them.
+    [ "$preset" != web ] || npm ci --prefix web/tests --no-audit --no-fund
+    cmake --workflow --preset "$preset"
+fi
 build=build/$preset
 # A test of a label that no preset chooses would never run, and the run would pass without it.
 ctest --test-dir "$build" --show-only=json-v1 >"$build/tests.json"
