@@ -65,16 +65,7 @@ copy_prefix() {
     chmod 400 "$2/wineserver"
     echo "${sockets##*/}" >>"$PWD/package-checks/sockets"
 }
-# remove_prefix PREFIX: with its socket folder under /tmp, which rm -rf of the prefix would leave.
-remove_prefix() {
-    local sockets
-    sockets=$(cat "$1/wineserver" 2>/dev/null) || true
-    # A server told to end saves the registry as it goes: the prefix is removed once it has ended.
-    WINEPREFIX=$1 "$WINESERVER" -k 2>/dev/null || true
-    WINEPREFIX=$1 "$WINESERVER" -w 2>/dev/null || true
-    rm -rf "$1"
-    [[ ! $sockets =~ ^wine-[A-Za-z0-9]+$ ]] || rm -rf "${TMPDIR:-/tmp}/$sockets"
-}
+. "$(dirname "${BASH_SOURCE[0]}")/remove-prefix.sh"
 # prefix_digest PREFIX: each file's mode, size, time and digest, so a write through a link shows.
 prefix_digest() {
     local files=$PWD/$scratch/digest-files
