@@ -16,7 +16,9 @@ the project is 9.8.7: add an entry for 9.8.7-1 at the top" "$SCRATCH/alone.log"
     printf ' -- The planimetro-pari developers <developers@planimetro-pari.example.org>  Thu, 24 Dec 2026 00:00:00 +0000\n\n'
     cat debian/changelog
 } >"$raised/debian/changelog"
-(cd "$raised" && cmake --workflow --preset package && DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -us -uc -b) \
+# The packages are made, not tested again: their tests are the package workflow's, which CI runs.
+(cd "$raised" && cmake --preset package -DBUILD_TESTING=OFF && cmake --build --preset package &&
+    cpack --preset package-zip && DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -us -uc -b) \
     >"$SCRATCH/package.log" 2>&1 || { cat "$SCRATCH/package.log"; exit 1; }
 expect "the packages of the raised version" "planimetro-pari-9.8.7-win64-setup.exe planimetro-pari-9.8.7-win64.msi \
 planimetro-pari-9.8.7-win64.zip planimetro-pari_9.8.7-1_$(dpkg --print-architecture).deb" \
