@@ -25,9 +25,15 @@ build() {
     printf '\0' >"$source/web/tests/__pycache__/checks.cpython-311.pyc"
     { printf 'planimetro-pari (%s) unstable; %s\n\n  * A rebuild.\n\n%s\n\n' "$2" "$4" "$trailer"; cat debian/changelog; } \
         >"$source/debian/changelog"
-    (cd "$source" && DEB_BUILD_OPTIONS="nocheck parallel=${CMAKE_BUILD_PARALLEL_LEVEL}" \
+    (cd "$source" && DEB_BUILD_OPTIONS="nocheck parallel=${CMAKE_BUILD_PARALLEL_LEVEL}" "${cached[@]}" \
         dpkg-buildpackage -us -uc --build="$3") >"$SCRATCH/$1.log" 2>&1
 }
+# The builds compile the same sources with the same flags (Debian's map the build path away):
+# ccache, where it is installed, compiles them once.
+cached=(env)
+if command -v ccache >/dev/null; then
+    cached=(env CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_DIR="$SCRATCH/ccache" CCACHE_BASEDIR="$SCRATCH")
+fi
 while read -r name version what tail; do
     build "$name" "$version" "$what" "$tail" || { tail -n 40 "$SCRATCH/$name.log"; echo "the build of $version failed" >&2; exit 1; }
     file=${version#*:}

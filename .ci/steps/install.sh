@@ -9,7 +9,7 @@ packages=(cmake g++ make ninja-build libgtest-dev libgmock-dev clang clang-forma
           crossbuild-essential-arm64 crossbuild-essential-armhf qemu-user-static autopkgtest mmdebstrap uidmap sbuild
           osslsigncode openssl wixl msitools
           emscripten chromium chromium-driver chromium-sandbox python3-selenium reprotest disorderfs faketime sudo
-          shellcheck webkit2gtk-driver firefox-esr nodejs)
+          shellcheck webkit2gtk-driver firefox-esr nodejs ccache)
 missing=()
 # npm comes with a nodejs of another source than Debian's, which then has no package npm.
 command -v npm >/dev/null || packages+=(npm)
