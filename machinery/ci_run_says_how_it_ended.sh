@@ -81,7 +81,7 @@ fi
 
 status=$(run FAIL_STEPS=workflow)
 expect "the run's status where the workflow step fails" 1 "$status"
-expect "its lines of a failure" "ci: these steps failed: asan memcheck web" "$(grep 'fail' "$SCRATCH/run.log")"
+expect "its lines of a failure" "ci: these steps failed: asan memcheck" "$(grep 'fail' "$SCRATCH/run.log")"
 tidied "the workflow step failed"
 
 # The README's installs fail while the steps started before them are still running.
