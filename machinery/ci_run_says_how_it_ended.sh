@@ -13,6 +13,7 @@ cat >"$SCRATCH/stand-in" <<'END'
 name=${0##*/}
 name=${name%.sh}
 echo "$$" >>"$PIDS"
+[ ! -e /proc/self/autogroup ] || echo "$name $(sed 's/.* nice //' /proc/self/autogroup) $(nice)" >>"$PIDS.nice"
 case " ${FAIL_STEPS:-} " in
     *" $name "*)
         [ -z "${HANGING:-}" ] || until [ -e "$PIDS.hanging" ]; do sleep 0.1; done
@@ -71,6 +72,16 @@ expect "the run's status where every step passes" 0 "$status"
 expect "its last line" "ci: all checks passed in" "$(tail -n 1 "$SCRATCH/run.log" | sed 's/ [0-9]* s$//')"
 expect "its lines of a failure" "" "$(grep 'fail' "$SCRATCH/run.log" || true)"
 tidied "every step passed"
+# The fresh Debian's blocks, one after another, are the run's longest chain: every step beside it
+# runs at nice 19, and so does its session's group, where Linux schedules sessions as groups.
+if [ -e /proc/self/autogroup ]; then
+    for step in fresh-debian workflow machinery buildd signed-package reprotest raspberry-pi armv6-refused; do
+        want="19 19"
+        [ "$step" != fresh-debian ] || want="$(sed 's/.* nice //' /proc/self/autogroup) $(nice)"
+        expect "the nice of $step and of its session's group" "$want" \
+            "$(sed -n "s/^$step //p" "$SCRATCH/pids.nice" | sort -u)"
+    done
+fi
 # What is left of the 90 minutes once a hung step is stopped must still hold what follows the steps.
 limit=$(sed -n 's/^ci: each step has at most \([0-9]*\) s, the run 5400 s$/\1/p' "$SCRATCH/run.log")
 if [ -z "$limit" ] || ((limit > 5400 - 600)); then
