@@ -77,7 +77,8 @@ tidied "every step passed"
 if [ -e /proc/self/autogroup ]; then
     for step in fresh-debian workflow machinery buildd signed-package reprotest raspberry-pi armv6-refused; do
         want="19 19"
-        [ "$step" != fresh-debian ] || want="$(sed 's/.* nice //' /proc/self/autogroup) $(nice)"
+        # A new session's group starts at 0; the fresh Debian keeps the run's own nice.
+        [ "$step" != fresh-debian ] || want="0 $(nice)"
         expect "the nice of $step and of its session's group" "$want" \
             "$(sed -n "s/^$step //p" "$SCRATCH/pids.nice" | sort -u)"
     done
