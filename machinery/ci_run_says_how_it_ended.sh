@@ -73,12 +73,13 @@ expect "its last line" "ci: all checks passed in" "$(tail -n 1 "$SCRATCH/run.log
 expect "its lines of a failure" "" "$(grep 'fail' "$SCRATCH/run.log" || true)"
 tidied "every step passed"
 # The fresh Debian's blocks, one after another, are the run's longest chain: every step beside it
-# runs at nice 19, and so does its session's group, where Linux schedules sessions as groups.
+# runs at nice 19, and so does its session's group, where Linux schedules sessions as groups, but
+# the short sanitizer and memcheck workflows, whose tests time the programs.
 if [ -e /proc/self/autogroup ]; then
     for step in fresh-debian workflow machinery buildd signed-package reprotest raspberry-pi armv6-refused; do
         want="19 19"
         # A new session's group starts at 0; the fresh Debian keeps the run's own nice.
-        [ "$step" != fresh-debian ] || want="0 $(nice)"
+        [ "$step" != fresh-debian ] && [ "$step" != workflow ] || want="0 $(nice)"
         expect "the nice of $step and of its session's group" "$want" \
             "$(sed -n "s/^$step //p" "$SCRATCH/pids.nice" | sort -u)"
     done

@@ -34,20 +34,22 @@ std::string random_input(std::mt19937& random) {
     return input;
 }
 
-// Runs a thousand seeded random inputs; each must end with status 0 within a second, in a
-// shape that `check` accepts.
+// Runs a thousand seeded random inputs; each must end with status 0 having used at most a second
+// of processor time, in a shape that `check` accepts. The clock's limit is a piped run's, as a
+// busy machine may leave a run waiting far longer than it works.
 template <class Check>
 void for_random_inputs(const std::vector<std::string>& program, Check check) {
     // A fixed seed, so that an input that fails comes back on every run.
     std::mt19937 random(20261222);  // NOLINT(cert-msc32-c,cert-msc51-cpp)
     harness::Options options;
     options.env = programs::env();
-    options.timeout = 1000ms;
+    options.timeout = programs::run_timeout();
     for (int i = 0; i < 1000; ++i) {
         const std::string input = random_input(random);
         SCOPED_TRACE(testing::Message() << "input #" << i << ": " << testing::PrintToString(input));
         const auto outcome = harness::run(program, input, options);
         ASSERT_FALSE(outcome.timed_out);
+        ASSERT_LE(outcome.cpu, 1000ms);
         ASSERT_EQ(outcome.status, 0);
         ASSERT_EQ(outcome.err, "");
         check(outcome.out);
