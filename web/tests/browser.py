@@ -468,6 +468,15 @@ def run_dialogue(driver, url, typed):
                  lambda d: d.execute_script('return document.body.dataset.attese') != waits or state(d) == 'fine')
 
 
+def dialogue_of_page(driver, page, over_http, typed):
+    """run_dialogue on the page PAGE, opened from its file or served by a static server of its
+    own on a new port."""
+    if over_http:
+        with served(page.parent) as (address, _):
+            return run_dialogue(driver, address + page.name, typed)
+    return run_dialogue(driver, file_url(page), typed)
+
+
 def run_checks(checks, doc, failed):
     """A check script's command line: `SCRIPT --list` names its checks, `SCRIPT CHECK FOLDER`
     runs one on the web folder; a failure ends with its reason, a skip with status 77 (CTest's

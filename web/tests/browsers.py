@@ -85,12 +85,8 @@ class _Keeper(socketserver.ThreadingMixIn, socketserver.UnixStreamServer):
         taken = self.take()
         sound = False
         try:
-            page = pathlib.Path(request['page'])
-            if request['http']:
-                with self.browser.served(page.parent) as (address, _):
-                    shown = self.browser.run_dialogue(taken[0], address + page.name, request['typed'])
-            else:
-                shown = self.browser.run_dialogue(taken[0], self.browser.file_url(page), request['typed'])
+            shown = self.browser.dialogue_of_page(taken[0], pathlib.Path(request['page']), request['http'],
+                                                  request['typed'])
             # The next case starts from a blank page, as a fresh browser would.
             taken[0].get('about:blank')
             sound = True

@@ -44,11 +44,7 @@ def main():
         return
     import browser
     with browser.start(engine=engine) as driver:
-        if over_http:
-            with browser.served(page.parent) as (address, _):
-                shown = browser.run_dialogue(driver, address + page.name, typed)
-        else:
-            shown = browser.run_dialogue(driver, browser.file_url(page), typed)
+        shown = browser.dialogue_of_page(driver, page, over_http, typed)
     sys.stdout.buffer.write(shown.encode('utf-8'))
 
 
